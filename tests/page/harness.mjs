@@ -1,66 +1,27 @@
 // The one door through which page tests reach a browser. Tests speak to a session object with a
-// small engine-neutral vocabulary (evaluate, click, fill, press, reload, confirm answers, files,
-// downloads, screenshots), so that the same test file can run on another engine later.
+// small engine-neutral vocabulary (evaluate, waitFor, click, fill, press, reload, confirm answers,
+// files, downloads, screenshots, errors), so that each test file runs unchanged on both engines:
 //
-// The built page folder (PAGE_DIR, default build/web) is served on loopback; each test file gets
-// its own browser with a fresh profile, and each session its own storage.
-import { after } from 'node:test';
-import http from 'node:http';
-import fs from 'node:fs/promises';
-import path from 'node:path';
-import { chromium } from 'playwright-core';
-
-const pageDir = path.resolve(process.env.PAGE_DIR ?? 'build/web');
-
-const contentTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.png': 'image/png',
-  '.txt': 'text/plain; charset=utf-8',
-  '.svg': 'image/svg+xml',
+//   PAGE_ENGINE=chromium (the default)  headless Chromium through playwright-core  chromium-session.mjs
+//   PAGE_ENGINE=webkit                  WebKitGTK, the engine the program ships on,  webkit-session.mjs
+//                                       through WebKitWebDriver and the test host
+//
+// A test that one engine cannot run says so where it is declared:
+//   test('...', { skip: engine === 'webkit' && 'the reason' }, async () => { ... })
+const backends = {
+  chromium: () => import('./chromium-session.mjs'),
+  webkit: () => import('./webkit-session.mjs'),
 };
 
-let server;
-let origin;
-let browser;
-
-async function startServer() {
-  server = http.createServer(async (request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(pageDir, name);
-    if (!file.startsWith(pageDir + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = await fs.readFile(file);
-      response.writeHead(200, { 'content-type': contentTypes[path.extname(file)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
+/** The engine the page tests run on this time: "chromium" or "webkit". */
+export const engine = process.env.PAGE_ENGINE || 'chromium';
+if (!Object.hasOwn(backends, engine)) {
+  throw new Error(`PAGE_ENGINE must be one of ${Object.keys(backends).join(', ')}, not "${engine}"`);
 }
-
-async function startBrowser() {
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-    headless: true,
-  });
-}
-
-after(async () => {
-  await browser?.close();
-  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
-});
+const backend = await backends[engine]();
 
 /**
- * Opens the page in a fresh profile.
+ * Opens the page in a fresh profile with its own storage.
  * @param {object} [options]
  * @param {string} [options.language] the web view's language tag (navigator.language), e.g. "es-MX"
  * @param {string} [options.timezone] an IANA time zone, e.g. "America/New_York"
@@ -69,98 +30,10 @@ after(async () => {
  * @param {string} [options.path] the document to open, "index.html" by default
  * @param {Function} [options.init] runs in the page before any of its own scripts, at every load
  * @param {*} [options.initArg] the argument handed to `init`
+ * @returns {Promise<object>} the session: evaluate, waitFor, click, fill, press, answerConfirm,
+ *   questions, reload, emulateColorScheme, emulateMedia (Chromium only: "print" or "screen"), setViewport,
+ *   chooseFiles, download, screenshot, errors, close
  */
-export async function openPage(options = {}) {
-  if (!server) await startServer();
-  if (!browser) await startBrowser();
-  const context = await browser.newContext({
-    locale: options.language ?? 'en-US',
-    timezoneId: options.timezone ?? 'UTC',
-    colorScheme: options.colorScheme ?? 'light',
-    viewport: options.viewport ?? { width: 1200, height: 780 },
-    acceptDownloads: true,
-  });
-  const page = await context.newPage();
-  const session = new Session(context, page);
-  if (options.init) await page.addInitScript(options.init, options.initArg);
-  await page.goto(`${origin}/${options.path ?? 'index.html'}`);
-  return session;
-}
-
-class Session {
-  constructor(context, page) {
-    this.context = context;
-    this.page = page;
-    /** Uncaught errors and console errors of the page, as text, in the order they happened. */
-    this.errors = [];
-    /** The texts of the confirm boxes and leave-page questions the page asked. */
-    this.questions = [];
-    this.confirmAnswer = true;
-    page.on('pageerror', (error) => this.errors.push(String(error.message)));
-    page.on('console', (message) => message.type() === 'error' && this.errors.push(message.text()));
-    page.on('dialog', async (dialog) => {
-      this.questions.push(dialog.message());
-      await (this.confirmAnswer ? dialog.accept() : dialog.dismiss());
-    });
-  }
-
-  /** Runs `fn(arg)` in the page and returns its (awaited) result. */
-  evaluate(fn, arg) {
-    return this.page.evaluate(fn, arg);
-  }
-
-  /** Waits until `fn(arg)` gives a truthy value in the page, and returns it. */
-  async waitFor(fn, arg, timeout = 10000) {
-    const handle = await this.page.waitForFunction(fn, arg, { timeout });
-    return handle.jsonValue();
-  }
-
-  click(selector) {
-    return this.page.click(selector);
-  }
-
-  fill(selector, text) {
-    return this.page.fill(selector, text);
-  }
-
-  /** Presses a key or chord on the focused element, e.g. "Escape" or "Control+n". */
-  press(key) {
-    return this.page.keyboard.press(key);
-  }
-
-  /** How the next confirm boxes are answered: true for OK, false for Cancel. */
-  answerConfirm(ok) {
-    this.confirmAnswer = ok;
-  }
-
-  async reload() {
-    await this.page.reload();
-  }
-
-  async emulateColorScheme(colorScheme) {
-    await this.page.emulateMedia({ colorScheme });
-  }
-
-  async setViewport(width, height) {
-    await this.page.setViewportSize({ width, height });
-  }
-
-  chooseFiles(selector, files) {
-    return this.page.setInputFiles(selector, files);
-  }
-
-  /** Runs `trigger` and returns the download it causes, with its suggested name and text. */
-  async download(trigger) {
-    const [download] = await Promise.all([this.page.waitForEvent('download'), trigger()]);
-    const file = await download.path();
-    return { name: download.suggestedFilename(), text: await fs.readFile(file, 'utf8') };
-  }
-
-  screenshot(file) {
-    return this.page.screenshot({ path: file });
-  }
-
-  close() {
-    return this.context.close();
-  }
+export function openPage(options = {}) {
+  return backend.openPage(options);
 }

@@ -1,0 +1,296 @@
+// The WebKitGTK backend of the page harness: each session is the test host (the real shell, the
+// real embedded page documents, the page origin tavoro://localhost) started by WebKitWebDriver.
+// What WebDriver has no command for, the test host does from its test-only arguments: the web
+// view's languages, time zone, colour scheme, data and download folders, the init script, and a
+// document-start script that keeps the page's errors in the page global `testHostPageErrors`.
+import { after } from 'node:test';
+import fs from 'node:fs/promises';
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { WebDriverSession } from './webdriver-client.mjs';
+import { startDriver } from './webdriver-display.mjs';
+import { encodeValue, decodeValue } from './webdriver-values.mjs';
+
+const root = path.resolve(import.meta.dirname, '../..');
+const testHost = path.resolve(process.env.TEST_HOST ?? path.join(root, 'build/tests/testhost/tavoro-pennaro-testhost'));
+const pageOrigin = 'tavoro://localhost';
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let driver;
+after(() => driver?.stop());
+
+/** Opens the page in a fresh test host with its own storage; the options are harness.mjs's. */
+export async function openPage(options = {}) {
+  driver ??= await startDriver();
+  const folder = await fs.mkdtemp(path.join(driver.home, 'session-'));
+  const downloads = path.join(folder, 'downloads');
+  await fs.mkdir(downloads);
+  const args = ['--automation', `--language=${options.language ?? 'en-US'}`, `--timezone=${options.timezone ?? 'UTC'}`,
+    `--color-scheme=${options.colorScheme ?? 'light'}`, `--data-folder=${path.join(folder, 'data')}`,
+    `--download-folder=${downloads}`, `--questions-folder=${folder}`];
+  if (options.init) {
+    // As Chromium's init scripts: the function's source called with its argument as JSON.
+    const initScript = path.join(folder, 'init.js');
+    await fs.writeFile(initScript, `(${options.init})(${JSON.stringify(options.initArg)});`);
+    args.push(`--init-script=${initScript}`);
+  }
+  const webdriver = await WebDriverSession.start(driver.url, {
+    'webkitgtk:browserOptions': { binary: testHost, args },
+    // Confirm boxes are answered by the session itself, as the test asked (answerConfirm).
+    unhandledPromptBehavior: 'ignore',
+  });
+  const session = new WebKitSession(webdriver, folder, downloads);
+  const viewport = options.viewport ?? { width: 1200, height: 780 };
+  await session.setViewport(viewport.width, viewport.height);
+  await session.load(`${pageOrigin}/${options.path ?? 'index.html'}`);
+  return session;
+}
+
+/** Chord names as the tests write them ("Control+Shift+F") to WebDriver's key codes. */
+const keyCodes = {
+  Control: '\uE009', Shift: '\uE008', Alt: '\uE00A', Meta: '\uE03D', Escape: '\uE00C', Enter: '\uE007',
+  Tab: '\uE004', Backspace: '\uE003', Delete: '\uE017', Insert: '\uE016', Home: '\uE011', End: '\uE010',
+  PageUp: '\uE00E', PageDown: '\uE00F', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
+  ArrowDown: '\uE015', Space: ' ',
+  ...Object.fromEntries(Array.from({ length: 12 }, (_, i) => [`F${i + 1}`, String.fromCharCode(0xE031 + i)])),
+};
+
+function keyCode(name) {
+  if (keyCodes[name]) return keyCodes[name];
+  if ([...name].length === 1) return name;
+  throw new Error(`unknown key name: ${name}`);
+}
+
+/** "Control+Shift+F" to ["Control", "Shift", "F"]; a trailing "+" is the plus key itself. */
+function chordKeys(chord) {
+  const keys = chord.split('+');
+  if (chord.endsWith('+')) keys.splice(-2, 2, '+');
+  return keys;
+}
+
+/** The function body that runs `source(arg)` in the page and answers with the result and the page's errors. */
+function evaluationScript(source) {
+  return `
+    const encodeValue = ${encodeValue};
+    const decodeValue = ${decodeValue};
+    const errors = () => (window.testHostPageErrors ?? []).splice(0);
+    const run = (${source});
+    const args = arguments[0] === null ? [] : [decodeValue(JSON.parse(arguments[0]))];
+    return Promise.resolve().then(() => run(...args)).then(
+      (value) => ({ value: JSON.stringify(encodeValue(value)), errors: errors() }),
+      (error) => ({ thrown: error instanceof Error ? error.name + ': ' + error.message : String(error), errors: errors() }));`;
+}
+
+class WebKitSession {
+  constructor(webdriver, folder, downloads) {
+    this.webdriver = webdriver;
+    this.folder = folder;
+    this.downloads = downloads;
+    /** Uncaught errors and console errors of the page, as text, in the order they happened. */
+    this.errors = [];
+    /** The texts of the confirm boxes and leave-page questions the page asked. */
+    this.questions = [];
+    this.confirmAnswer = true;
+    this.leaveQuestionsSeen = 0;
+  }
+
+  /** Runs `fn(arg)` in the page and returns its (awaited) result. */
+  async evaluate(fn, arg) {
+    const encoded = arg === undefined ? null : JSON.stringify(encodeValue(arg));
+    const outcome = await this.answeringQuestions(this.webdriver.execute(evaluationScript(String(fn)), [encoded]));
+    this.errors.push(...outcome.errors);
+    if ('thrown' in outcome) throw new Error(`evaluate: ${outcome.thrown}`);
+    return decodeValue(JSON.parse(outcome.value));
+  }
+
+  /** Waits until `fn(arg)` gives a truthy value in the page, and returns it. */
+  async waitFor(fn, arg, timeout = 10000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const value = await this.evaluate(fn, arg);
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`waitFor: timed out after ${timeout} ms waiting for ${fn}`);
+      await sleep(20);
+    }
+  }
+
+  async click(selector) {
+    const element = await this.element(selector);
+    await this.untilInteractable(() => this.answeringQuestions(this.webdriver.click(element)));
+    await this.settle();
+  }
+
+  async fill(selector, text) {
+    const element = await this.element(selector);
+    await this.untilInteractable(() => this.webdriver.clear(element));
+    if (text !== '') await this.webdriver.sendKeys(element, text);
+    await this.settle();
+  }
+
+  /** Presses a key or chord on the focused element, e.g. "Escape" or "Control+n". */
+  async press(chord) {
+    const codes = chordKeys(chord).map(keyCode);
+    await this.answeringQuestions(this.webdriver.performKeys([
+      ...codes.map((value) => ({ type: 'keyDown', value })),
+      ...codes.reverse().map((value) => ({ type: 'keyUp', value })),
+    ]));
+    await this.settle();
+  }
+
+  /** How the next confirm boxes are answered: true for OK, false for Cancel. */
+  answerConfirm(ok) {
+    this.confirmAnswer = ok;
+    writeFileSync(path.join(this.folder, 'leave-answer'), ok ? 'leave\n' : 'stay\n');
+  }
+
+  /** Reloads as the browser's own reload does; the leave-page question is the test host's to answer. */
+  async reload() {
+    await this.collectErrors();
+    await this.webdriver.execute('setTimeout(() => location.reload())');
+    await sleep(1000);
+    await this.settle();
+  }
+
+  // The colour scheme of WebKitGTK follows the GTK settings of the test host, which the test host
+  // sets once at start from `colorScheme`; WebDriver has no command to change it later.
+  async emulateColorScheme() {
+    throw new Error('WebKitGTK: the colour scheme is chosen when the page opens, not later');
+  }
+
+  async setViewport(width, height) {
+    await this.webdriver.setWindowSize(width, height);
+  }
+
+  /**
+   * Puts files into a file input: paths, or { name, mimeType, buffer } records written to files
+   * first. WebDriver takes absolute paths, one a line.
+   */
+  async chooseFiles(selector, files) {
+    const paths = [];
+    for (const file of [files].flat()) {
+      if (typeof file === 'string') {
+        paths.push(path.resolve(file));
+        continue;
+      }
+      const folder = await fs.mkdtemp(path.join(this.folder, 'file-'));
+      paths.push(path.join(folder, file.name));
+      await fs.writeFile(paths.at(-1), file.buffer);
+    }
+    const element = await this.element(selector);
+    await this.webdriver.sendKeys(element, paths.join('\n'));
+    await this.settle();
+  }
+
+  /**
+   * Runs `trigger` and returns the download it causes, with its suggested name and text. The test
+   * host writes each download into a numbered folder "<n>.part" and renames it to "<n>" when the
+   * download has finished ("<n>.failed" when it failed).
+   */
+  async download(trigger, timeout = 10000) {
+    const before = new Set(await fs.readdir(this.downloads));
+    await trigger();
+    const end = Date.now() + timeout;
+    for (;;) {
+      const done = (await fs.readdir(this.downloads)).find((name) => !before.has(name) && !name.endsWith('.part'));
+      if (done?.endsWith('.failed')) throw new Error('download: the web view reported the download as failed');
+      if (done) {
+        const [name] = await fs.readdir(path.join(this.downloads, done));
+        return { name, text: await fs.readFile(path.join(this.downloads, done, name), 'utf8') };
+      }
+      if (Date.now() > end) throw new Error(`download: no download finished within ${timeout} ms`);
+      await sleep(20);
+    }
+  }
+
+  async screenshot(file) {
+    await fs.writeFile(file, await this.webdriver.screenshot());
+  }
+
+  async close() {
+    await this.webdriver.delete();
+    // The web processes may still be writing their caches for a moment.
+    await fs.rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+  }
+
+  /** Opens `url`, unless the test host's start page already is it, and waits until it has loaded. */
+  async load(url) {
+    const [current, readyState] = await this.webdriver.execute('return [location.href, document.readyState]');
+    if (current !== url) await this.webdriver.navigate(url);
+    else if (readyState !== 'complete') await this.waitFor(() => document.readyState === 'complete');
+    await this.settle();
+  }
+
+  /** Finds the element that `selector` names, waiting for it to appear. */
+  async element(selector, timeout = 10000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      try {
+        return await this.webdriver.findElement(selector);
+      } catch (error) {
+        if (error.code !== 'no such element' || Date.now() > end) throw error;
+      }
+      await sleep(20);
+    }
+  }
+
+  /** Retries `act` while the element is covered or not yet usable, as Chromium's harness waits. */
+  async untilInteractable(act, timeout = 10000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      try {
+        return await act();
+      } catch (error) {
+        const waiting = ['element click intercepted', 'element not interactable'].includes(error.code);
+        if (!waiting || Date.now() > end) throw error;
+      }
+      await sleep(20);
+    }
+  }
+
+  /** After an action: answers the questions it raised and collects the errors it caused. */
+  async settle() {
+    await this.answerQuestions();
+    await this.collectErrors();
+  }
+
+  /**
+   * Waits for a command while answering the questions it raises: a confirm box blocks the page, so
+   * a key press or script that asks one only ends once the box has been answered.
+   */
+  async answeringQuestions(command) {
+    let ended = false;
+    const outcome = command.finally(() => { ended = true; });
+    for (;;) {
+      await Promise.race([outcome.catch(() => {}), sleep(25)]);
+      if (ended) return outcome;
+      await this.answerQuestions();
+    }
+  }
+
+  async answerQuestions() {
+    await this.readLeaveQuestions();
+    for (;;) {
+      let text;
+      try {
+        text = await this.webdriver.alertText();
+      } catch (error) {
+        if (error.code === 'no such alert') return;
+        throw error;
+      }
+      this.questions.push(text ?? '');
+      await this.webdriver.answerAlert(this.confirmAnswer);
+    }
+  }
+
+  /** The leave-page questions the test host answered since the last look. */
+  async readLeaveQuestions() {
+    const asked = await fs.readFile(path.join(this.folder, 'leave-questions'), 'utf8').catch(() => '');
+    const lines = asked.split('\n').slice(0, -1);
+    this.questions.push(...lines.slice(this.leaveQuestionsSeen));
+    this.leaveQuestionsSeen = lines.length;
+  }
+
+  async collectErrors() {
+    this.errors.push(...await this.webdriver.execute('return (window.testHostPageErrors ?? []).splice(0)'));
+  }
+}

@@ -1,0 +1,116 @@
+// ---- Values: amounts, dates, identifiers and markup text --------------------------------------
+// Amounts are integer hundredths everywhere; they become decimal only when text is produced.
+// Dates are "YYYY-MM-DD" text, so their text order is their calendar order.
+
+/** Largest magnitude of one stored amount, in hundredths (10,000,000,000.00 currency units). */
+const maxAmount = 1000000000000;
+
+const amountPattern = /^-?\d+(?:\.\d{1,2})?$/;
+const datePattern = /^\d{4}-\d{2}-\d{2}$/;
+const markupCharacters = /[&<>"']/g;
+const markupReferences = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+
+function $(selector) {
+  return document.querySelector(selector);
+}
+
+/** Text safe inside markup text and quoted attribute values; null and undefined give "". */
+function esc(value) {
+  return value == null ? '' : String(value).replace(markupCharacters, (c) => markupReferences[c]);
+}
+
+/** A new record id: a random UUID, or base-36 time and random digits where no UUID source exists
+ * (the web view offers it only to secure origins). */
+function uid() {
+  if (typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function') return crypto.randomUUID();
+  return Date.now().toString(36) + Math.random().toString(36).slice(2);
+}
+
+function twoDigits(number) {
+  return String(number).padStart(2, '0');
+}
+
+/** Today in the local time zone. */
+function date() {
+  const now = new Date();
+  return `${String(now.getFullYear()).padStart(4, '0')}-${twoDigits(now.getMonth() + 1)}-${twoDigits(now.getDate())}`;
+}
+
+/**
+ * Decimal text ("-12.5") to hundredths (-1250). Raises `invalid` on any other notation and on a
+ * magnitude above `maxAmount`; BigInt keeps a long digit run from being rounded into range.
+ */
+function cents(text) {
+  const value = String(text);
+  if (!amountPattern.test(value)) throw new Error(t('invalid'));
+  const negative = value[0] === '-';
+  const [whole, fraction = ''] = (negative ? value.slice(1) : value).split('.');
+  const hundredths = BigInt(whole) * 100n + BigInt(fraction.padEnd(2, '0'));
+  if (hundredths > BigInt(maxAmount)) throw new Error(t('invalid'));
+  const amount = Number(hundredths);
+  return negative && amount !== 0 ? -amount : amount;
+}
+
+// Formatters are costly to build and views format many amounts; they depend only on these keys.
+const currencyFormats = new Map();
+
+function currencyFormat(tag, currency, maximumFractionDigits) {
+  const key = `${tag}|${currency}|${maximumFractionDigits}`;
+  let format = currencyFormats.get(key);
+  if (!format) {
+    format = new Intl.NumberFormat(tag, { style: 'currency', currency, maximumFractionDigits });
+    currencyFormats.set(key, format);
+  }
+  return format;
+}
+
+/**
+ * Hundredths as currency text in the ledger's currency and the formatting locale. A currency
+ * without minor units still shows a non-zero hundredths part (JPY 550 → ¥5.5), never rounds it away.
+ */
+function money(amount) {
+  const tag = locale();
+  const currency = state.settings.currency;
+  const digits = currencyFormat(tag, currency).resolvedOptions().maximumFractionDigits;
+  const shown = amount % 100 === 0 ? digits : Math.max(digits, 2);
+  // Adding 0 turns a negative zero into zero, which the formatter would otherwise sign.
+  return currencyFormat(tag, currency, shown).format(amount / 100 + 0);
+}
+
+const monthLengths = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+
+function leapYear(year) {
+  return year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0);
+}
+
+/**
+ * True only for "YYYY-MM-DD" text (ASCII digits) naming a real day of the proleptic Gregorian
+ * calendar. Computed from the digits rather than through Date, whose parsing of impossible days
+ * varies between engines; the answer is the same as a round trip through midnight UTC.
+ */
+function validDate(value) {
+  if (typeof value !== 'string' || !datePattern.test(value)) return false;
+  const year = +value.slice(0, 4);
+  const month = +value.slice(5, 7);
+  const day = +value.slice(8, 10);
+  if (month < 1 || month > 12 || day < 1) return false;
+  return day <= (month === 2 && leapYear(year) ? 29 : monthLengths[month - 1]);
+}
+
+/** A valid date in the display form of the preference `dateFormat`. */
+function fmtdate(text) {
+  const [year, month, day] = text.split('-');
+  switch (state.settings.dateFormat) {
+    case 'iso': return text;
+    case 'dmy': return `${day}/${month}/${year}`;
+    case 'mdy': return `${month}/${day}/${year}`;
+    default: return localDate(+year, +month, +day);
+  }
+}
+
+/** The locale's numeric date, taken from local noon so that no time zone or clock change shifts the day. */
+function localDate(year, month, day) {
+  const noon = new Date(2000, 0, 1, 12);
+  noon.setFullYear(year, month - 1, day); // setFullYear keeps years 0-99 as they are
+  return new Intl.DateTimeFormat(locale(), { year: 'numeric', month: 'numeric', day: 'numeric' }).format(noon);
+}
