@@ -1,0 +1,148 @@
+// Shared pieces of the start-up and persistence tests: a small valid ledger, in-page helpers that
+// read and write the stored record through a connection of their own, and an init script that lets
+// a test hold or fail the page's writes. Everything goes through IndexedDB itself, so the same
+// tests run on any engine.
+import { openPage } from './harness.mjs';
+
+/** A valid ledger with two accounts, one income and one expense category, and `transactions`. */
+export function ledger({ theme = 'auto', lang = 'auto', transactions = [] } = {}) {
+  return {
+    version: 1,
+    settings: { lang, theme, currency: 'USD', region: 'auto', dateFormat: 'auto' },
+    accounts: [
+      { id: 'main', name: 'Main', kind: 'bank', initial: 100000 },
+      { id: 'box', name: 'Box', kind: 'cash', initial: 0 },
+    ],
+    transactions,
+    budgets: [],
+    goals: [],
+    recurring: [],
+    categories: [
+      { id: 'salary', name: 'Nómina', en: 'Salary', type: 'income', color: '#159d88', symbol: 'categories' },
+      { id: 'food', name: 'Alimentación', en: 'Groceries', type: 'expense', color: '#159d88', symbol: 'categories' },
+    ],
+  };
+}
+
+/** A transaction record of the fixture ledger. */
+export function expense(id, day, amount) {
+  return { id, date: day, type: 'expense', description: id, amount, account: 'main', category: 'food', destination: '', notes: '' };
+}
+
+/** Opens the page for the test `t`, which closes it when it ends (one engine allows one session at a time). */
+export async function openClosingPage(t, options) {
+  const session = await openPage(options);
+  t.after(() => session.close());
+  return session;
+}
+
+/** Opens the page for the test `t` and waits for its first render. */
+export async function openLedgerPage(t, options) {
+  const session = await openClosingPage(t, options);
+  await session.waitFor(() => document.querySelector('#nav .nav'));
+  return session;
+}
+
+/** Waits for the first render after a reload. */
+export async function reloadLedgerPage(session) {
+  await session.reload();
+  await session.waitFor(() => document.querySelector('#nav .nav'));
+}
+
+/** Runs in the page: the database version, its stores and the stored record, through a connection of its own. */
+export function readDatabase() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('TavoroPennaro');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const connection = request.result;
+      const stores = [...connection.objectStoreNames];
+      const result = { version: connection.version, stores };
+      if (!stores.includes('data')) {
+        connection.close();
+        resolve(result);
+        return;
+      }
+      const store = connection.transaction('data').objectStore('data');
+      const count = store.count();
+      const read = store.get('state');
+      read.onsuccess = () => {
+        connection.close();
+        resolve({ ...result, records: count.result, state: read.result ?? null });
+      };
+    };
+  });
+}
+
+/** Runs in the page: stores `value` as the record, through a connection of its own. */
+export function storeRecord(value) {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('TavoroPennaro');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const connection = request.result;
+      const transaction = connection.transaction('data', 'readwrite');
+      transaction.objectStore('data').put(value, 'state');
+      transaction.oncomplete = () => {
+        connection.close();
+        resolve();
+      };
+      transaction.onabort = () => reject(transaction.error);
+    };
+  });
+}
+
+/** Stores `value` as the record and reloads, so that the page starts from it. */
+export async function startFrom(session, value) {
+  await session.evaluate(storeRecord, value);
+  await reloadLedgerPage(session);
+}
+
+/**
+ * Init script: `writeControl` in the page decides what happens to each write to the store "data".
+ * Mode "pass" lets writes through; "fail" aborts them; "hold" keeps each write's transaction open
+ * (by chaining small reads on it) until the test calls `writeControl.release(true|false)`, which
+ * lets the oldest held write commit or aborts it. `puts` counts the writes that have started.
+ */
+export function writeControlScript() {
+  const control = { mode: 'pass', puts: 0, held: [] };
+  control.release = (commit) => {
+    const gate = control.held.shift();
+    gate.open = true;
+    if (!commit) gate.transaction.abort();
+  };
+  window.writeControl = control;
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    const request = put.apply(this, args);
+    if (this.name !== 'data') return request;
+    control.puts += 1;
+    if (control.mode === 'fail') this.transaction.abort();
+    if (control.mode === 'hold') {
+      const gate = { open: false, transaction: this.transaction };
+      control.held.push(gate);
+      const store = this;
+      (function keepOpen() {
+        if (!gate.open) store.count().onsuccess = keepOpen;
+      })();
+    }
+    return request;
+  };
+}
+
+/** The visible texts of the save status line and of the notice (empty while it is hidden). */
+export function statusAndNotice() {
+  const toast = document.getElementById('toast');
+  return {
+    status: document.getElementById('status').textContent,
+    notice: getComputedStyle(toast).display === 'none' ? '' : toast.textContent,
+  };
+}
+
+/**
+ * Errors of the page, less those of the user-guide script that a later part of the program adds:
+ * Chromium reports its missing document, WebKitGTK the error page served in its place.
+ */
+export function pageErrors(session) {
+  return session.errors.filter((error) => !/Failed to load resource|^Unexpected token '<'$/.test(error));
+}

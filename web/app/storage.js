@@ -1,0 +1,159 @@
+// ---- Persistence and the save queue ----------------------------------------------------------
+// Persistence: the ledger is one record under the key "state" in the object store "data" of the
+// IndexedDB database "TavoroPennaro". Every change is validated whole and written whole through an
+// ordered save queue; the status line shows the outcome of the newest save only.
+
+let db = null;                    // the open database connection
+let storageBlocked = false;       // storage is unusable: every queued save fails without trying
+let ready = false;                // start-up has finished; until then user actions are ignored
+let busy = false;                 // a long operation runs; user actions are ignored, chrome is inert
+let saveTail = Promise.resolve(); // the end of the save chain; each queued save starts after it
+let revision = 0;                 // raised by every queued save and every whole-ledger replacement
+let dirty = false;                // a change is accepted in memory and its write has not succeeded
+let accepted = null;              // deep copy of the last ledger that passed validation
+
+/**
+ * A deep copy of a ledger. Plain objects and lists are copied directly, which is many times faster
+ * than a structured clone of the whole ledger; any other value inside (only possible in fields
+ * this program does not know, read back from storage) is copied by a structured clone.
+ */
+function deepCopy(value) {
+  if (typeof value !== 'object' || value === null) return value;
+  if (Array.isArray(value)) return value.map(deepCopy);
+  if (Object.getPrototypeOf(value) !== Object.prototype) return structuredClone(value);
+  // Spreading defines own properties, so even a field named "__proto__" stays a plain field.
+  const copy = { ...value };
+  for (const key in copy) {
+    const field = copy[key];
+    if (typeof field === 'object' && field !== null) copy[key] = deepCopy(field);
+  }
+  return copy;
+}
+
+/** Opens the database (creating the store on first run) and reads the stored ledger, if any. */
+function openDB() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('TavoroPennaro', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('data');
+    request.onerror = () => reject(request.error);
+    request.onblocked = () => reject(new Error('Database blocked'));
+    request.onsuccess = () => {
+      db = request.result;
+      db.onversionchange = versionChanged;
+      try {
+        const read = db.transaction('data', 'readonly').objectStore('data').get('state');
+        read.onsuccess = () => resolve(read.result);
+        read.onerror = () => reject(read.error);
+      } catch (error) {
+        // A database of this name without the store: fail the load rather than hang it.
+        reject(error);
+      }
+    };
+  });
+}
+
+/** Another connection asks to upgrade or delete the database: give it up for this page's life. */
+function versionChanged() {
+  db.close();
+  storageBlocked = true;
+  status('error');
+  notify(t('error'));
+}
+
+/** Writes one snapshot; settles when the transaction has committed or failed. */
+function writeState(snapshot) {
+  return new Promise((resolve, reject) => {
+    if (!db) throw new Error(t('error'));
+    const transaction = db.transaction('data', 'readwrite');
+    transaction.oncomplete = () => resolve();
+    transaction.onabort = transaction.onerror = () => reject(transaction.error ?? new Error(t('error')));
+    transaction.objectStore('data').put(snapshot, 'state');
+  });
+}
+
+/**
+ * The save step after every change: validates `state`, queues a snapshot for writing behind every
+ * earlier save, and resolves true when this save's write succeeded, false otherwise. A change that
+ * fails validation is undone by putting the last accepted ledger back. Never rejects.
+ */
+function persist() {
+  let snapshot;
+  try {
+    validate(state);
+    snapshot = deepCopy(state);
+  } catch {
+    if (accepted) state = deepCopy(accepted);
+    notify(t('invalid'));
+    render();
+    return Promise.resolve(false);
+  }
+  accepted = snapshot;
+  const number = ++revision;
+  dirty = true;
+  status('saving');
+  // Only the newest save may report; an overtaken save completes silently.
+  const task = saveTail
+    .then(() => {
+      if (storageBlocked) throw new Error(t('error'));
+      return writeState(snapshot);
+    })
+    .then(
+      () => {
+        if (number === revision) {
+          dirty = false;
+          status('saved');
+        }
+        return true;
+      },
+      () => {
+        if (number === revision) {
+          status('error');
+          notify(t('error'));
+        }
+        return false;
+      },
+    );
+  saveTail = task.then(() => undefined);
+  return task;
+}
+
+/** Saves the changed ledger and redraws at once, before the write has finished. */
+function changed() {
+  const saved = persist();
+  render();
+  return saved;
+}
+
+/** Marks the page busy: user actions are ignored and the menu bar, side bar and main column go inert. */
+function setBusy(value) {
+  busy = value;
+  for (const region of document.querySelectorAll('body > nav#menubar, body > aside, body > main')) {
+    region.inert = value;
+  }
+}
+
+/**
+ * Replaces the whole ledger (restore, reset). The new ledger is written once every queued save has
+ * ended and is swapped in only after that write succeeded; on any failure nothing has changed.
+ */
+async function replaceData(d) {
+  validate(d);
+  await saveTail;
+  await writeState(deepCopy(d));
+  state = d;
+  accepted = deepCopy(d);
+  storageBlocked = false;
+  dirty = false;
+  revision += 1;
+  resetView();
+  status('saved');
+  render();
+  scrollStart();
+}
+
+// Leaving the page while a change is unwritten or a long operation runs asks to stay.
+addEventListener('beforeunload', (event) => {
+  if (!dirty && !busy) return;
+  event.preventDefault();
+  event.returnValue = '';
+});
