@@ -1,0 +1,67 @@
+#pragma once
+// Which host operations a page may call. The tables are resolved when the program is built; the
+// shell asks `check_call` before it runs any page-to-host call.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavoro {
+
+// The two operations the page actually calls.
+namespace operations {
+inline constexpr std::string_view app_version = "app.version";
+inline constexpr std::string_view open_url = "opener.open_url";
+}  // namespace operations
+
+// A grant holds for local pages only (pages served from the embedded documents), called from a
+// window whose label matches one of `window_patterns` or a web view matching `webview_patterns`.
+struct Grant {
+  std::span<const std::string_view> window_patterns;  // "*" matches any run of characters
+  std::span<const std::string_view> webview_patterns;
+  std::optional<std::uint32_t> scope;  // number of an entry of the scope table
+};
+
+struct OperationGrants {
+  std::string_view operation;
+  std::span<const Grant> grants;
+};
+
+// Addresses an operation with a scope may receive: at least one allowed pattern and no denied one.
+struct Scope {
+  std::span<const std::string_view> allowed_urls;
+  std::span<const std::string_view> denied_urls;
+};
+
+struct NumberedScope {
+  std::uint32_t number;
+  Scope scope;
+};
+
+struct CapabilitySet {
+  std::span<const OperationGrants> allowed;  // sorted by operation
+  std::span<const OperationGrants> denied;   // sorted by operation; refuses even where granted
+  std::span<const NumberedScope> scopes;
+  Scope global_scope;
+};
+
+// The resolved set compiled into this executable.
+const CapabilitySet& compiled_capability_set();
+
+struct Verdict {
+  bool allowed;
+  std::string reason;  // empty when allowed; a lower-case sentence naming what was refused
+};
+
+// `window_label` is the label of the calling window; its one web view carries the same label.
+// `address` is the address argument of an operation with a scope (the URL opener); an operation
+// with a scope refuses a call without one.
+Verdict check_call(const CapabilitySet& capabilities, std::string_view window_label,
+                   std::string_view page_url, std::string_view operation,
+                   std::optional<std::string_view> address = std::nullopt);
+
+// True for addresses of the page origin, tavoro://localhost.
+bool is_local_page(std::string_view page_url);
+
+}  // namespace tavoro

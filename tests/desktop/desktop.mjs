@@ -1,0 +1,163 @@
+// Runs the real, unmodified program on a private X server with a window manager, in its own home
+// and XDG folders, and works it the way a person does: through the window manager, the mouse, the
+// keyboard and what the screen shows.
+import { spawn, execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+
+const run = promisify(execFile);
+export const root = path.resolve(import.meta.dirname, '../..');
+export const programPath = process.env.PROGRAM ?? path.join(root, 'build/src/tavoro-pennaro');
+export const pageDir = process.env.PAGE_DIR ?? path.join(root, 'build/web');
+export const identifier = 'com.riradozero.tavoropennaro';
+const windowName = '^Tavoro Pennaro$';
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** Polls `probe` until it gives a truthy value, and returns it. */
+export async function waitUntil(probe, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+export class Desktop {
+  /** A fresh X server with openbox, and a fresh home with its own XDG folders. */
+  static async start() {
+    const desktop = new Desktop();
+    desktop.home = await fs.mkdtemp(path.join(os.tmpdir(), 'pennaro-desktop-'));
+    desktop.xserver = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+      { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    const number = await new Promise((resolve, reject) => {
+      let text = '';
+      desktop.xserver.stdio[3].on('data', (chunk) => {
+        text += chunk;
+        if (text.includes('\n')) resolve(text.trim());
+      });
+      desktop.xserver.on('exit', () => reject(new Error('Xvfb did not start')));
+    });
+    desktop.env = desktop.environment(`:${number}`);
+    for (const folder of ['data', 'config', 'cache', 'runtime']) {
+      await fs.mkdir(path.join(desktop.home, folder), { recursive: true, mode: 0o700 });
+    }
+    desktop.windowManager = spawn('openbox', [], { env: desktop.env, stdio: 'ignore' });
+    await waitUntil(() => desktop.xprop('-root', '_NET_SUPPORTING_WM_CHECK').then((text) => text.includes('window id')),
+      'the window manager');
+    return desktop;
+  }
+
+  environment(display) {
+    return {
+      PATH: process.env.PATH,
+      DISPLAY: display,
+      HOME: this.home,
+      XDG_DATA_HOME: path.join(this.home, 'data'),
+      XDG_CONFIG_HOME: path.join(this.home, 'config'),
+      XDG_CACHE_HOME: path.join(this.home, 'cache'),
+      XDG_RUNTIME_DIR: path.join(this.home, 'runtime'),
+      XDG_DATA_DIRS: '/usr/local/share:/usr/share',
+      GSETTINGS_BACKEND: 'memory',
+      NO_AT_BRIDGE: '1',
+      LANG: 'C.UTF-8',
+    };
+  }
+
+  /** The folder where the program keeps the web view's data, the stored ledger among it. */
+  get dataFolder() {
+    return path.join(this.home, 'data', identifier);
+  }
+
+  async tool(command, args) {
+    const { stdout } = await run(command, args, { env: this.env });
+    return stdout;
+  }
+
+  xprop(...args) {
+    return this.tool('xprop', args).catch(() => '');
+  }
+
+  /**
+   * Starts the program. Returns the child with `exited`, a promise of { code, stderr }.
+   */
+  startProgram(args = []) {
+    const child = spawn(programPath, args, { env: this.env, stdio: ['ignore', 'pipe', 'pipe'] });
+    let stderr = '';
+    child.stderr.on('data', (chunk) => { stderr += chunk; });
+    child.exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal, stderr })));
+    return child;
+  }
+
+  /** The program's visible main window, by the process that owns it. */
+  async windowOf(child) {
+    const found = await waitUntil(() => this.tool('xdotool',
+      ['search', '--all', '--onlyvisible', '--pid', String(child.pid), '--name', windowName]).catch(() => ''), 'the main window');
+    return found.trim().split('\n')[0];
+  }
+
+  /** Position and size of a window's contents on the screen. */
+  async geometry(windowId) {
+    const text = await this.tool('xwininfo', ['-id', windowId]);
+    const number = (label) => Number(text.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+    return { x: number('Absolute upper-left X'), y: number('Absolute upper-left Y'),
+      width: number('Width'), height: number('Height') };
+  }
+
+  async screenshot(file) {
+    await this.tool('import', ['-window', 'root', file]);
+    return file;
+  }
+
+  /** The colour of one screen point, as [red, green, blue]. */
+  async pixel(x, y) {
+    const file = path.join(this.home, 'pixel.png');
+    await this.tool('import', ['-window', 'root', '-crop', `1x1+${x}+${y}`, file]);
+    const text = await this.tool('convert', [file, '-format', '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]', 'info:']);
+    return text.trim().split(',').map(Number);
+  }
+
+  /** The colour at a point of a window's contents. */
+  async windowPixel(windowId, x, y) {
+    const { x: left, y: top } = await this.geometry(windowId);
+    return this.pixel(left + x, top + y);
+  }
+
+  /** Waits until the page has drawn its dark side bar. */
+  async waitForPage(windowId) {
+    await waitUntil(async () => isDark(await this.windowPixel(windowId, 20, 660)), 'the page to be drawn');
+  }
+
+  async click(windowId, x, y) {
+    await this.tool('xdotool', ['mousemove', '--window', windowId, String(x), String(y), 'click', '1']);
+  }
+
+  async key(windowId, keys) {
+    await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'key', '--clearmodifiers', keys]);
+  }
+
+  /** Asks the window manager to close the window, as its close button or Alt+F4 does. */
+  async closeWindow(windowId) {
+    await this.key(windowId, 'alt+F4');
+  }
+
+  async stop() {
+    this.windowManager?.kill();
+    this.xserver?.kill();
+    // KEEP_DESKTOP_FILES=1 keeps the home folder, screenshots included, for a look after a failure.
+    if (!process.env.KEEP_DESKTOP_FILES) await fs.rm(this.home, { recursive: true, force: true });
+  }
+}
+
+export function isDark([red, green, blue]) {
+  return red + green + blue < 3 * 90;
+}
+
+/** Waits for a program's end and fails when it takes longer than `timeout`. */
+export async function exitOf(child, timeout = 15000) {
+  return Promise.race([child.exited, sleep(timeout).then(() => ({ code: 'still running' }))]);
+}

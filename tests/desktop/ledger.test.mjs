@@ -1,0 +1,94 @@
+// The ledger kept across runs: a change made in the window is stored in the program's fixed data
+// folder, a second instance shares it without damaging it, and closing with a change not yet
+// written asks first.
+import { test, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import { Desktop, exitOf, isDark, sleep, waitUntil } from './desktop.mjs';
+
+// Points in the window's contents, for the page as drawn at 1200 × 780.
+const appearanceButton = { x: 993, y: 52 };
+const headerBackground = { x: 600, y: 75 };
+
+let desktop;
+beforeEach(async () => { desktop = await Desktop.start(); });
+afterEach(async () => { await desktop?.stop(); });
+
+async function startAndWait(args) {
+  const program = desktop.startProgram(args);
+  const windowId = await desktop.windowOf(program);
+  await desktop.waitForPage(windowId);
+  await sleep(500);
+  return { program, windowId };
+}
+
+const headerIsDark = async (windowId) => isDark(await desktop.windowPixel(windowId, headerBackground.x, headerBackground.y));
+
+async function turnDark(windowId) {
+  assert.equal(await headerIsDark(windowId), false, 'a first start is light');
+  await desktop.click(windowId, appearanceButton.x, appearanceButton.y);
+  await waitUntil(() => headerIsDark(windowId), 'the header to turn dark', 5000);
+}
+
+async function closeAndExpectEnd({ program, windowId }) {
+  await desktop.closeWindow(windowId);
+  const { code, stderr } = await exitOf(program);
+  assert.equal(code, 0, stderr);
+}
+
+test('the appearance chosen is still there at the next start', async () => {
+  const first = await startAndWait();
+  await turnDark(first.windowId);
+  await sleep(1000);
+  await closeAndExpectEnd(first);
+
+  const second = await startAndWait();
+  assert.equal(await headerIsDark(second.windowId), true, 'the next start opens dark');
+  await closeAndExpectEnd(second);
+});
+
+test('a second instance opens its own window and leaves the stored ledger whole', async () => {
+  const first = await startAndWait();
+  await turnDark(first.windowId);
+  await sleep(1000);
+
+  const second = await startAndWait();
+  assert.notEqual(second.windowId, first.windowId);
+  assert.equal(await headerIsDark(second.windowId), true, 'the second instance reads the stored ledger');
+  await closeAndExpectEnd(second);
+  assert.equal(await headerIsDark(first.windowId), true);
+  await closeAndExpectEnd(first);
+
+  const third = await startAndWait();
+  assert.equal(await headerIsDark(third.windowId), true, 'the stored ledger is intact');
+  await closeAndExpectEnd(third);
+});
+
+test('closing with a change not yet written asks before leaving', async () => {
+  // A file where the web view keeps its databases: nothing can be stored, so every change stays
+  // unwritten.
+  await fs.mkdir(path.join(desktop.dataFolder, 'databases'), { recursive: true });
+  await fs.writeFile(path.join(desktop.dataFolder, 'databases', 'indexeddb'), 'not a folder');
+  const running = await startAndWait();
+  await desktop.click(running.windowId, appearanceButton.x, appearanceButton.y);
+  await waitUntil(() => headerIsDark(running.windowId), 'the header to turn dark', 5000);
+
+  const questionShown = async () => !isDark(await desktop.windowPixel(running.windowId, 600, 380));
+  assert.equal(await questionShown(), false);
+
+  // Staying keeps the window and the unsaved change.
+  await desktop.closeWindow(running.windowId);
+  await waitUntil(questionShown, 'the leave-page question', 5000);
+  await desktop.key(running.windowId, 'Escape');
+  await waitUntil(async () => !(await questionShown()), 'the question to go away', 5000);
+  await sleep(500);
+  assert.equal(running.program.exitCode, null, 'the program still runs after staying');
+
+  // Leaving ends the program normally. The question focuses its leave button.
+  await desktop.closeWindow(running.windowId);
+  await waitUntil(questionShown, 'the leave-page question', 5000);
+  await desktop.key(running.windowId, 'Return');
+  const { code } = await exitOf(running.program);
+  assert.equal(code, 0);
+});

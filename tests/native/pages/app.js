@@ -1,0 +1,2 @@
+// Fixture script with Windows line ends.
+var fixture = 1;
