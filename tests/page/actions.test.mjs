@@ -3,7 +3,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { engine } from './harness.mjs';
-import { ledger, expense, openClosingPage, openLedgerPage, readDatabase, startFrom, pageErrors } from './ledger-storage.mjs';
+import {
+  ledger, expense, holdDatabaseCreation, openClosingPage, openLedgerPage, readDatabase, startFrom, pageErrors,
+} from './ledger-storage.mjs';
 
 /** Init script: counts print requests instead of opening the print dialog. */
 function countPrints() {
@@ -61,7 +63,7 @@ test('action verbs', async (t) => {
 });
 
 test('actions and shortcuts do nothing before start-up has ended', async (t) => {
-  const session = await openClosingPage(t, { language: 'en-US', init: holdLoad });
+  const session = await openClosingPage(t, { language: 'en-US', init: holdDatabaseCreation, initArg: false });
   await session.waitFor(() => document.getElementById('status').textContent === 'Loading data…');
   await session.evaluate(() => {
     action('nav:settings');
@@ -74,20 +76,6 @@ test('actions and shortcuts do nothing before start-up has ended', async (t) => 
   assert.deepEqual(await session.evaluate(() => [page, sort, ascending, document.getElementById('title').textContent]), ['summary', 'date', false, 'Overview']);
 });
 
-/** Init script: holds the creation of the database, and with it the page's load, until released. */
-function holdLoad() {
-  const gate = { open: false };
-  gate.release = () => { gate.open = true; };
-  window.loadGate = gate;
-  const request = indexedDB.open('TavoroPennaro', 1);
-  request.onupgradeneeded = () => {
-    const store = request.result.createObjectStore('data');
-    (function keepOpen() {
-      if (!gate.open) store.count().onsuccess = keepOpen;
-    })();
-  };
-  request.onsuccess = () => request.result.close();
-}
 
 /** Init script: records, for each key press, whether the page prevented its default. */
 function recordKeys() {

@@ -146,3 +146,25 @@ export function statusAndNotice() {
 export function pageErrors(session) {
   return session.errors.filter((error) => !/Failed to load resource|^Unexpected token '<'$/.test(error));
 }
+
+/**
+ * Init script: creates the database in an upgrade that stays open until `window.loadGate.release()`,
+ * which holds the page's own open, and with it start-up. With `firstLoadOnly` a reload is not held.
+ */
+export function holdDatabaseCreation(firstLoadOnly) {
+  if (firstLoadOnly) {
+    if (sessionStorage.getItem('held')) return;
+    sessionStorage.setItem('held', 'yes');
+  }
+  const gate = { open: false };
+  gate.release = () => { gate.open = true; };
+  window.loadGate = gate;
+  const request = indexedDB.open('TavoroPennaro', 1);
+  request.onupgradeneeded = () => {
+    const store = request.result.createObjectStore('data');
+    (function keepOpen() {
+      if (!gate.open) store.count().onsuccess = keepOpen;
+    })();
+  };
+  request.onsuccess = () => request.result.close();
+}

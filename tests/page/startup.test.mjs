@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  ledger, openClosingPage, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, statusAndNotice, pageErrors,
+  ledger, holdDatabaseCreation, openClosingPage, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, statusAndNotice, pageErrors,
 } from './ledger-storage.mjs';
 
 const languages = [
@@ -81,7 +81,7 @@ test('first run', async (t) => {
 
   await t.test('shows only the static chrome and the loading status until the ledger is read', async (t) => {
     // An upgrade held open by the test keeps the page's own open request waiting.
-    const session = await openClosingPage(t, { language: 'en-US', init: holdFirstOpen });
+    const session = await openClosingPage(t, { language: 'en-US', init: holdDatabaseCreation, initArg: true });
     await session.waitFor(() => document.getElementById('status').textContent === 'Loading data…');
     assert.deepEqual(await session.evaluate(() => ({
       menus: document.getElementById('menubar').children.length,
@@ -90,7 +90,7 @@ test('first run', async (t) => {
       inert: ['#menubar', 'aside', 'main'].map((selector) => document.querySelector(selector).inert),
       dialogInert: document.getElementById('modal').inert,
     })), { menus: 0, nav: 0, title: '', inert: [true, true, true], dialogInert: false });
-    await session.evaluate(() => window.firstOpenGate.release());
+    await session.evaluate(() => window.loadGate.release());
     await session.waitFor(() => document.querySelector('#nav .nav'));
     assert.deepEqual(await session.evaluate(() => ({
       status: document.getElementById('status').textContent,
@@ -99,22 +99,6 @@ test('first run', async (t) => {
   });
 });
 
-/** Init script: on the first load only, creates the database in an upgrade that stays open until released. */
-function holdFirstOpen() {
-  if (sessionStorage.getItem('held')) return;
-  sessionStorage.setItem('held', 'yes');
-  const gate = { open: false };
-  gate.release = () => { gate.open = true; };
-  window.firstOpenGate = gate;
-  const request = indexedDB.open('TavoroPennaro', 1);
-  request.onupgradeneeded = () => {
-    const store = request.result.createObjectStore('data');
-    (function keepOpen() {
-      if (!gate.open) store.count().onsuccess = keepOpen;
-    })();
-  };
-  request.onsuccess = () => request.result.close();
-}
 
 test('a stored record that fails validation', async (t) => {
   for (const expected of languages) {
