@@ -57,6 +57,9 @@ void open_main_window(Session& session) {
   apply_icon(session.window);
 
   gtk_container_add(GTK_CONTAINER(session.window), GTK_WIDGET(session.web_view));
+  // Files dragged onto the window are not the page's to take: left to the web view, a dropped file
+  // would replace the ledger page with the file itself. The window takes no drops at all.
+  gtk_drag_dest_unset(GTK_WIDGET(session.web_view));
   g_signal_connect(session.window, "delete-event", G_CALLBACK(ask_page_before_closing), &session);
   g_signal_connect(session.web_view, "close", G_CALLBACK(close_when_page_agrees), &session);
   g_signal_connect(session.window, "destroy", G_CALLBACK(end_event_loop), nullptr);
