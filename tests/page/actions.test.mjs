@@ -2,7 +2,6 @@
 // row context menu, the Delete key and the entry form's fixed wiring.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { engine } from './harness.mjs';
 import {
   ledger, expense, holdDatabaseCreation, openClosingPage, openLedgerPage, readDatabase, startFrom, pageErrors,
 } from './ledger-storage.mjs';
@@ -154,8 +153,7 @@ test('keyboard shortcuts', async (t) => {
   });
 });
 
-const confirmFromKey = engine === 'webkit' && 'a confirm box raised by a key press blocks WebDriver key actions';
-test('the Delete key removes the selected transactions after confirmation', { skip: confirmFromKey }, async (t) => {
+test('the Delete key removes the selected transactions after confirmation', async (t) => {
   const session = await openLedgerPage(t, { language: 'es-ES' });
   await startFrom(session, ledger({ transactions: [expense('t1', '2024-03-01', 100), expense('t2', '2024-03-02', 200), expense('t3', '2024-03-03', 300)] }));
   const storedIds = async () => (await session.evaluate(readDatabase)).state.transactions.map((transaction) => transaction.id);

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { openPage } from './harness.mjs';
+import { engine, openPage } from './harness.mjs';
 
 const shellScripts = ['host-object.js', 'url-opener.js', 'link-clicks.js']
   .map((name) => fs.readFileSync(new URL(`../../src/shell/scripts/${name}`, import.meta.url), 'utf8'));
@@ -211,6 +211,9 @@ test('the host is asked for the version once per page load', async (t) => {
 
 test('the host scripts answer the page through the message channel', async () => {
   const session = await openPage({ init: realHostScripts, initArg: shellScripts });
+  // The page's start-up asks for the version once; let that query end before counting messages.
+  await session.waitFor(() => Boolean(distributionVersionTask));
+  await session.evaluate(() => distributionVersionTask);
   await session.evaluate(() => { window.hostMessages.length = 0; });
   await session.evaluate(() => TavoroDesktop.openExternal('https://Example.com/a'));
   await session.evaluate(() => window.pennaroHost.application.getVersion());
@@ -271,8 +274,11 @@ test('links that ask for a new window go to the URL opener', async (t) => {
     { name: 'a data address in a new window', markup: '<a data-click href="data:text/plain,x" target="_blank">x</a>' },
   ];
   const origin = await session.evaluate(() => location.origin);
+  // In Chromium the page's origin is http://127.0.0.1; in the test host it is tavoro://localhost,
+  // where a relative address is no web address and rightly stays in the window.
+  const nonWebOrigin = engine === 'webkit' && 'the test host\'s origin tavoro://localhost is not a web origin';
   for (const c of cases) {
-    await t.test(c.name, async () => {
+    await t.test(c.name, { skip: Boolean(c.opensRelative) && nonWebOrigin }, async () => {
       const outcome = await click(c);
       const opens = c.opensRelative ? `${origin}/${c.opensRelative}` : c.opens;
       assert.deepEqual(outcome, opens

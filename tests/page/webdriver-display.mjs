@@ -17,7 +17,9 @@ function startXServer() {
     let text = '';
     xserver.stdio[3].on('data', (chunk) => {
       text += chunk;
-      if (text.includes('\n')) resolve({ xserver, display: `:${text.trim()}` });
+      if (!text.includes('\n')) return;
+      xserver.stdio[3].destroy();
+      resolve({ xserver, display: `:${text.trim()}` });
     });
     xserver.on('error', reject);
     xserver.on('exit', () => reject(new Error('Xvfb ended before it gave its display number')));
@@ -60,6 +62,9 @@ export async function startDriver() {
   // Should the test process end without its after-hooks (a time-out), the X server and the driver,
   // with the test hosts it started, end with it.
   const endChildren = () => [driver, xserver].forEach((child) => child.kill());
+  // Neither keeps the test process alive: the after-hook or the exit ends them.
+  driver.unref();
+  xserver.unref();
   process.once('exit', endChildren);
   const stop = async () => {
     process.off('exit', endChildren);

@@ -5,7 +5,6 @@
 // document-start script that keeps the page's errors in the page global `testHostPageErrors`.
 import { after } from 'node:test';
 import fs from 'node:fs/promises';
-import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { WebDriverSession } from './webdriver-client.mjs';
 import { startDriver } from './webdriver-display.mjs';
@@ -27,7 +26,7 @@ export async function openPage(options = {}) {
   await fs.mkdir(downloads);
   const args = ['--automation', `--language=${options.language ?? 'en-US'}`, `--timezone=${options.timezone ?? 'UTC'}`,
     `--color-scheme=${options.colorScheme ?? 'light'}`, `--data-folder=${path.join(folder, 'data')}`,
-    `--download-folder=${downloads}`, `--questions-folder=${folder}`];
+    `--download-folder=${downloads}`];
   if (options.init) {
     // As Chromium's init scripts: the function's source called with its argument as JSON.
     const initScript = path.join(folder, 'init.js');
@@ -68,7 +67,11 @@ function chordKeys(chord) {
   return keys;
 }
 
-/** The function body that runs `source(arg)` in the page and answers with the result and the page's errors. */
+/**
+ * The function body that runs `source(arg)` in the page and answers with the result and the page's
+ * errors. The answer is also kept in the page (`testHostEvaluation`): WebKit ends a script that a
+ * confirm box interrupts with no result, and the result is then fetched once the box is answered.
+ */
 function evaluationScript(source) {
   return `
     const encodeValue = ${encodeValue};
@@ -76,9 +79,11 @@ function evaluationScript(source) {
     const errors = () => (window.testHostPageErrors ?? []).splice(0);
     const run = (${source});
     const args = arguments[0] === null ? [] : [decodeValue(JSON.parse(arguments[0]))];
-    return Promise.resolve().then(() => run(...args)).then(
+    const answer = Promise.resolve().then(() => run(...args)).then(
       (value) => ({ value: JSON.stringify(encodeValue(value)), errors: errors() }),
-      (error) => ({ thrown: error instanceof Error ? error.name + ': ' + error.message : String(error), errors: errors() }));`;
+      (error) => ({ thrown: error instanceof Error ? error.name + ': ' + error.message : String(error), errors: errors() }));
+    Object.defineProperty(window, 'testHostEvaluation', { value: answer, configurable: true, writable: true });
+    return answer;`;
 }
 
 class WebKitSession {
@@ -91,13 +96,16 @@ class WebKitSession {
     /** The texts of the confirm boxes and leave-page questions the page asked. */
     this.questions = [];
     this.confirmAnswer = true;
-    this.leaveQuestionsSeen = 0;
   }
 
   /** Runs `fn(arg)` in the page and returns its (awaited) result. */
   async evaluate(fn, arg) {
     const encoded = arg === undefined ? null : JSON.stringify(encodeValue(arg));
-    const outcome = await this.answeringQuestions(this.webdriver.execute(evaluationScript(String(fn)), [encoded]));
+    let outcome = await this.answeringQuestions(this.webdriver.execute(evaluationScript(String(fn)), [encoded]));
+    if (outcome === null) {
+      await this.answerQuestions();
+      outcome = await this.answeringQuestions(this.webdriver.execute('return window.testHostEvaluation'));
+    }
     this.errors.push(...outcome.errors);
     if ('thrown' in outcome) throw new Error(`evaluate: ${outcome.thrown}`);
     return decodeValue(JSON.parse(outcome.value));
@@ -140,14 +148,15 @@ class WebKitSession {
   /** How the next confirm boxes are answered: true for OK, false for Cancel. */
   answerConfirm(ok) {
     this.confirmAnswer = ok;
-    writeFileSync(path.join(this.folder, 'leave-answer'), ok ? 'leave\n' : 'stay\n');
   }
 
-  /** Reloads as the browser's own reload does; the leave-page question is the test host's to answer. */
+  /**
+   * Reloads as the browser's own reload does. WebDriver's navigation commands never run the page's
+   * leave-page question, so on this engine a reload asks nothing.
+   */
   async reload() {
     await this.collectErrors();
-    await this.webdriver.execute('setTimeout(() => location.reload())');
-    await sleep(1000);
+    await this.webdriver.refresh();
     await this.settle();
   }
 
@@ -202,7 +211,9 @@ class WebKitSession {
     }
   }
 
+  /** A PNG of the page as it stands now: WebKit's screenshot is the last painted frame, so two are awaited. */
   async screenshot(file) {
+    await this.evaluate(() => new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted))));
     await fs.writeFile(file, await this.webdriver.screenshot());
   }
 
@@ -268,7 +279,6 @@ class WebKitSession {
   }
 
   async answerQuestions() {
-    await this.readLeaveQuestions();
     for (;;) {
       let text;
       try {
@@ -280,14 +290,6 @@ class WebKitSession {
       this.questions.push(text ?? '');
       await this.webdriver.answerAlert(this.confirmAnswer);
     }
-  }
-
-  /** The leave-page questions the test host answered since the last look. */
-  async readLeaveQuestions() {
-    const asked = await fs.readFile(path.join(this.folder, 'leave-questions'), 'utf8').catch(() => '');
-    const lines = asked.split('\n').slice(0, -1);
-    this.questions.push(...lines.slice(this.leaveQuestionsSeen));
-    this.leaveQuestionsSeen = lines.length;
   }
 
   async collectErrors() {
