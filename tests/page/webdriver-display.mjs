@@ -68,13 +68,14 @@ export async function startDriver() {
   process.once('exit', endChildren);
   const stop = async () => {
     process.off('exit', endChildren);
-    for (const child of [driver, xserver]) {
-      if (child.exitCode === null && child.signalCode === null) {
-        const ended = new Promise((resolve) => child.once('exit', resolve));
-        child.kill();
-        await ended;
-      }
+    const running = [driver, xserver].filter((child) => child.exitCode === null && child.signalCode === null);
+    const ended = running.map((child) => new Promise((resolve) => child.once('exit', resolve)));
+    // Referenced again, so that the test process waits for both to end instead of leaving them behind.
+    for (const child of running) {
+      child.ref();
+      child.kill();
     }
+    await Promise.all(ended);
     await fs.rm(home, { recursive: true, force: true });
   };
   for (const end = Date.now() + 10000; !(await driverReady(url));) {
