@@ -2,9 +2,11 @@
 // process. Each case runs in a child process, since every path ends the process.
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 #include "startup.h"
@@ -28,6 +30,16 @@ tavoro::ApplicationContext reporting_builder(tavoro::AssetRecord) {
   throw std::runtime_error("stop here");
 }
 
+// Caps this process's address space a little above what it uses now, so that no 8 MiB thread stack
+// can be mapped any more.
+void leave_no_room_for_a_thread_stack() {
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 2 * 1024 * 1024;
+  const rlimit cap{limit, limit};
+  setrlimit(RLIMIT_AS, &cap);
+}
+
 class StartupChain : public testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -41,6 +53,15 @@ TEST_F(StartupChain, FailingContextBuilderEndsWithTheStartupFailureLine) {
 TEST_F(StartupChain, ContextIsBuiltOnItsOwnThreadWithAnEightMebibyteStack) {
   EXPECT_EXIT(startup::run_application(reporting_builder), testing::ExitedWithCode(101),
               "^stack 8388608, thread context-create\nthe generated PennaroShell `Context` panicked during creation\n$");
+}
+
+TEST_F(StartupChain, ThreadThatCannotBeCreatedEndsWithTheSystemError) {
+  EXPECT_EXIT(
+      {
+        leave_no_room_for_a_thread_stack();
+        startup::run_application(failing_builder);
+      },
+      testing::ExitedWithCode(101), "^unable to create thread with 8MiB stack: [^\n]+\n$");
 }
 
 TEST_F(StartupChain, ShellThatCannotStartEndsWithErrorRunningApplication) {
