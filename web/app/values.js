@@ -6,7 +6,6 @@
 const maxAmount = 1000000000000;
 
 const amountPattern = /^-?\d+(?:\.\d{1,2})?$/;
-const datePattern = /^\d{4}-\d{2}-\d{2}$/;
 const markupCharacters = /[&<>"']/g;
 const markupReferences = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
@@ -99,17 +98,29 @@ function leapYear(year) {
   return year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0);
 }
 
+/** The number that the ASCII digits of `text` from `start` to `end` write, or -1 if one is no digit. */
+function digits(text, start, end) {
+  let number = 0;
+  for (let i = start; i < end; i++) {
+    const digit = text.charCodeAt(i) - 48;
+    if (digit < 0 || digit > 9) return -1;
+    number = number * 10 + digit;
+  }
+  return number;
+}
+
 /**
  * True only for "YYYY-MM-DD" text (ASCII digits) naming a real day of the proleptic Gregorian
  * calendar. Computed from the digits rather than through Date, whose parsing of impossible days
  * varies between engines; the answer is the same as a round trip through midnight UTC.
  */
 function validDate(value) {
-  if (typeof value !== 'string' || !datePattern.test(value)) return false;
-  const year = +value.slice(0, 4);
-  const month = +value.slice(5, 7);
-  const day = +value.slice(8, 10);
-  if (month < 1 || month > 12 || day < 1) return false;
+  if (typeof value !== 'string' || value.length !== 10 || value[4] !== '-' || value[7] !== '-') return false;
+  // Read digit by digit: every transaction is checked at each save and at start-up.
+  const year = digits(value, 0, 4);
+  const month = digits(value, 5, 7);
+  const day = digits(value, 8, 10);
+  if (year < 0 || month < 1 || month > 12 || day < 1) return false;
   return day <= (month === 2 && leapYear(year) ? 29 : monthLengths[month - 1]);
 }
 
