@@ -38,12 +38,12 @@ function unbuiltView() {
 const views = {
   summary: unbuiltView,      // dashboard
   transactions: unbuiltView, // transactions
-  accounts: unbuiltView,     // accounts
-  budgets: unbuiltView,      // budgets
-  goals: unbuiltView,        // goals
-  recurring: unbuiltView,    // recurring
+  accounts,
+  budgets,
+  goals,
+  recurring,
   reports: unbuiltView,      // reports
-  categories: unbuiltView,   // categories
+  categories,
   settings: unbuiltView,     // settings
 };
 
