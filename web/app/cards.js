@@ -4,11 +4,14 @@
 // are worked out afresh on each render, with at most one pass over the transactions, since a
 // ledger may hold a hundred thousand of them.
 
-/** A card view of the collection `k`: its add button, then one card per record with a body by `fn`. */
+/**
+ * A card view of the collection `k`: its add button, then one card per record, whose body `fn`
+ * makes from the record and its position in the collection.
+ */
 function cards(k, fn) {
   const records = state[k];
   const grid = records.length === 0 ? empty() : `<div class="cards">${records
-    .map((record) => `<section class="panel">${fn(record)}${cardActions(k, record.id)}</section>`)
+    .map((record, i) => `<section class="panel">${fn(record, i)}${cardActions(k, record.id)}</section>`)
     .join('')}</div>`;
   return `<div class="toolbar">${button('add', `add:${k}`, 'primary', 'plus')}</div>${grid}`;
 }
@@ -27,26 +30,31 @@ function amountOf(part, whole) {
 
 function accounts() {
   const balances = accountBalances();
-  return cards('accounts', (account) => `<div class="between"><span class="cardtitle">${esc(account.name)}</span>`
+  return cards('accounts', (account, i) => `<div class="between"><span class="cardtitle">${esc(account.name)}</span>`
     + `<span class="tag">${esc(t(account.kind))}</span></div>`
-    + `<div class="amount">${esc(money(balances.get(account.id)))}</div>`
+    + `<div class="amount">${esc(money(balances[i]))}</div>`
     + `<div class="muted small">${esc(t('initial'))}: ${esc(money(account.initial))}</div>`);
 }
 
 /**
- * Every account's balance by id, in one pass over the transactions of every date: the opening
- * balance, plus income, minus expenses and outgoing transfers, plus incoming transfers. A leftover
- * destination on an income or expense moves nothing.
+ * The balance of every account, in the order of `state.accounts`, from one pass over the
+ * transactions of every date: the opening balance, plus income, minus expenses and outgoing
+ * transfers, plus incoming transfers. A leftover destination on an income or expense moves nothing.
  */
 function accountBalances() {
-  const balances = new Map();
-  for (const account of state.accounts) balances.set(account.id, account.initial);
-  for (const { type, amount, account, destination } of state.transactions) {
-    const from = balances.get(account);
-    if (from !== undefined) balances.set(account, type === 'income' ? from + amount : from - amount);
+  const position = new Map();
+  const balances = state.accounts.map((account, i) => {
+    position.set(account.id, i);
+    return account.initial;
+  });
+  const list = state.transactions;
+  for (let i = 0; i < list.length; i++) {
+    const { type, amount, account, destination } = list[i];
+    const from = position.get(account);
+    if (from !== undefined) balances[from] += type === 'income' ? amount : -amount;
     if (type === 'transfer') {
-      const to = balances.get(destination);
-      if (to !== undefined) balances.set(destination, to + amount);
+      const to = position.get(destination);
+      if (to !== undefined) balances[to] += amount;
     }
   }
   return balances;
@@ -67,8 +75,10 @@ function budgets() {
 /** The expenses of the month `p` ("YYYY-MM") summed by category id, in one pass over the transactions. */
 function monthSpending(p) {
   const totals = new Map();
-  for (const { type, date, category, amount } of state.transactions) {
-    if (type === 'expense' && date.startsWith(p)) totals.set(category, (totals.get(category) ?? 0) + amount);
+  const list = state.transactions;
+  for (let i = 0; i < list.length; i++) {
+    const { date, type, category, amount } = list[i];
+    if (date.startsWith(p) && type === 'expense') totals.set(category, (totals.get(category) ?? 0) + amount);
   }
   return totals;
 }
