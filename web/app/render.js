@@ -38,12 +38,12 @@ function unbuiltView() {
 const views = {
   summary: dashboard,
   transactions,
-  accounts: unbuiltView,     // accounts
-  budgets: unbuiltView,      // budgets
-  goals: unbuiltView,        // goals
-  recurring: unbuiltView,    // recurring
+  accounts,
+  budgets,
+  goals,
+  recurring,
   reports,
-  categories: unbuiltView,   // categories
+  categories,
   settings: unbuiltView,     // settings
 };
 
