@@ -93,6 +93,8 @@ async function measure(rounds) {
     const floors = [];
     let rows = 0;
     for (let round = 0; round <= rounds; round++) {
+      // Each timed step starts from an empty content area, so none pays for removing another's markup.
+      content.textContent = '';
       await pause();
       const start = performance.now();
       render();
@@ -100,6 +102,7 @@ async function measure(rounds) {
       layout();
       const time = [inserted, performance.now() - start];
       rows = shownRows();
+      content.textContent = '';
       await pause();
       const floorTime = floor(rows);
       if (round > 0) {
@@ -134,6 +137,8 @@ async function measure(rounds) {
       box.value = 'Transaction numbe';
       passes = countPasses(() => box.dispatchEvent(new Event('input', { bubbles: true })));
     }
+    // The floor, like the keystroke, replaces a table of as many rows.
+    floor(rows);
     await pause();
     const floorTime = floor(rows);
     if (round > 0) {
