@@ -135,6 +135,13 @@ class WebKitSession {
     await this.settle();
   }
 
+  /** Chooses the option of value `value` in the select `selector`: WebDriver clicks the option itself. */
+  async choose(selector, value) {
+    const option = await this.element(`${selector} option[value="${value}"]`);
+    await this.untilInteractable(() => this.answeringQuestions(this.webdriver.click(option)));
+    await this.settle();
+  }
+
   /** Presses a key or chord on the focused element, e.g. "Escape" or "Control+n". */
   async press(chord) {
     const codes = chordKeys(chord).map(keyCode);

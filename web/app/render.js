@@ -44,7 +44,7 @@ const views = {
   recurring: unbuiltView,    // recurring
   reports: unbuiltView,      // reports
   categories: unbuiltView,   // categories
-  settings: unbuiltView,     // settings
+  settings,
 };
 
 /** Redraws the chrome and the current view. It never moves the focus or a scroll position. */
