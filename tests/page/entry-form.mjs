@@ -37,7 +37,8 @@ export function formOutcome() {
   return { open: document.getElementById('modal').open, notice: getComputedStyle(toast).display === 'none' ? '' : toast.textContent };
 }
 
-/** Runs in the page: hides the notice, so that the next one is known to be new. */
+/** Runs in the page: hides the notice and drops its pending hide, so that the next one is known to be new. */
 export function hideNotice() {
+  clearTimeout(toastTimer);
   hideToast();
 }

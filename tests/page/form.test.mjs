@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { ledger, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, pageErrors } from './ledger-storage.mjs';
-import { openForm, fillForm, formControls, formLabels, formOutcome } from './entry-form.mjs';
+import { openForm, fillForm, formControls, formLabels, formOutcome, hideNotice } from './entry-form.mjs';
 
 const uuid = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 
@@ -23,7 +23,7 @@ test('a ledger kept by hand from empty, through the form only', async (t) => {
 
   await t.test('a transaction or rule asks for an account first and opens no form', async () => {
     for (const open of [() => session.click('#new'), () => session.press('Control+n'), () => openForm(session, 'add:recurring', false)]) {
-      await session.evaluate(() => hideToast());
+      await session.evaluate(hideNotice);
       await open();
       assert.deepEqual(await session.evaluate(formOutcome), { open: false, notice: 'Crea una cuenta primero.' });
     }
