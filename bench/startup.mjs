@@ -7,10 +7,37 @@
 // - the time from the start of the application script to the first render against a bare
 //   IndexedDB read of the same record (open and get; target: at most 1.5).
 import { openPage } from '../tests/page/harness.mjs';
-import { storeLedger } from './ledger.mjs';
 
 const rounds = 7;
 const transactionCount = 100000;
+
+/**
+ * Runs in the page: makes a valid ledger with `count` transactions over a few accounts and the
+ * default categories the state, and stores it through the page's own save step.
+ */
+function storeLedger(count) {
+  const ledger = defaults();
+  ledger.accounts = Array.from({ length: 20 }, (_, i) => ({ id: `account-${i}`, name: `Account ${i}`, kind: 'bank', initial: 100000 }));
+  const types = ['income', 'expense', 'transfer'];
+  ledger.transactions = Array.from({ length: count }, (_, i) => {
+    const type = types[i % 3];
+    const day = String((i % 28) + 1).padStart(2, '0');
+    const month = String((i % 12) + 1).padStart(2, '0');
+    return {
+      id: `transaction-${i}`,
+      date: `20${10 + (i % 15)}-${month}-${day}`,
+      type,
+      description: `Transaction number ${i} with a description of ordinary length`,
+      amount: 100 + (i % 9973),
+      account: `account-${i % 20}`,
+      category: type === 'income' ? 'salary' : type === 'expense' ? 'food' : '',
+      destination: type === 'transfer' ? `account-${(i + 1) % 20}` : '',
+      notes: i % 5 === 0 ? 'A short note' : '',
+    };
+  });
+  state = ledger;
+  return persist();
+}
 
 /** Runs in the page: medians of the synchronous time of `persist` and of one structuredClone. */
 async function timeSaveStep(times) {
