@@ -28,22 +28,17 @@ function resetView() {
 }
 resetView();
 
-/** A view that has not been built yet draws an empty content area. */
-function unbuiltView() {
-  return '';
-}
-
 // The nine views in side-bar order, each with the function that draws its content area. This table
-// is the one place where a view plugs in: replace `unbuiltView` with the view's function.
+// is the one place where a view plugs in.
 const views = {
-  summary: unbuiltView,      // dashboard
-  transactions: unbuiltView, // transactions
-  accounts: unbuiltView,     // accounts
-  budgets: unbuiltView,      // budgets
-  goals: unbuiltView,        // goals
-  recurring: unbuiltView,    // recurring
-  reports: unbuiltView,      // reports
-  categories: unbuiltView,   // categories
+  summary: dashboard,
+  transactions,
+  accounts,
+  budgets,
+  goals,
+  recurring,
+  reports,
+  categories,
   settings,
 };
 
