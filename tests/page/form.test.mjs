@@ -17,6 +17,22 @@ async function save(session) {
   await session.waitFor(() => !document.getElementById('modal').open && document.getElementById('status').textContent === 'Datos guardados');
 }
 
+/** Shows a view through the side bar. */
+function showView(session, view) {
+  return session.click(`#nav [data-action="nav:${view}"]`);
+}
+
+/** Presses the button on screen that carries `actionString`, and waits for the form. */
+async function press(session, actionString) {
+  await session.click(`#content [data-action="${actionString}"]`);
+  await session.waitFor(() => document.getElementById('modal').open);
+}
+
+/** Runs in the page: the text of the content area, as the current view shows it. */
+function shown() {
+  return document.getElementById('content').textContent;
+}
+
 test('a ledger kept by hand from empty, through the form only', async (t) => {
   const session = await openLedgerPage(t, { language: 'es-ES' });
   const stored = async () => (await session.evaluate(readDatabase)).state;
@@ -29,13 +45,17 @@ test('a ledger kept by hand from empty, through the form only', async (t) => {
     }
   });
 
-  await t.test('an account of each kind', async () => {
+  await t.test('an account of each kind, the first from the welcome panel', async () => {
     const accounts = [['Nómina BBVA', 'bank', '1500.5'], ['  Cartera  ', 'cash', '0'], ['Visa', 'card', '-250.75'], ['Hucha', 'savings', '10000000000']];
+    await press(session, 'add:accounts');
+    await session.click('#cancel');
+    await showView(session, 'accounts');
     for (const [name, kind, initial] of accounts) {
-      await openForm(session, 'add:accounts');
+      await press(session, 'add:accounts');
       assert.equal(await session.evaluate(() => document.getElementById('modalTitle').textContent), 'Añadir · Cuentas');
       await fillForm(session, { name, type: kind, initial });
       await save(session);
+      assert.ok((await session.evaluate(shown)).includes(name.trim()), name);
     }
     const saved = (await stored()).accounts;
     assert.deepEqual(saved.map(({ id, ...rest }) => [uuid.test(id), Object.keys(rest), rest]), [
@@ -47,12 +67,15 @@ test('a ledger kept by hand from empty, through the form only', async (t) => {
   });
 
   await t.test('a category, transactions of every type, a budget, a goal and a recurring rule', async () => {
-    await openForm(session, 'add:categories');
+    await showView(session, 'categories');
+    await press(session, 'add:categories');
     await fillForm(session, { name: ' Freelance ', type: 'income', color: '#aa3366', symbol: 'goals' });
     await save(session);
+    assert.ok((await session.evaluate(shown)).includes('Freelance'));
     const [bank, cash] = (await stored()).accounts.map((account) => account.id);
     const freelance = (await stored()).categories.at(-1).id;
 
+    await showView(session, 'transactions');
     await session.click('#new');
     await fillForm(session, { type: 'income', description: 'Factura 12', amount: '800', account: bank, category: freelance, notes: '  pagada  ' });
     await save(session);
@@ -62,15 +85,19 @@ test('a ledger kept by hand from empty, through the form only', async (t) => {
     await session.click('#new');
     await fillForm(session, { type: 'transfer', description: 'A la cartera', amount: '60', destination: cash });
     await save(session);
-    await openForm(session, 'add:budgets');
-    await fillForm(session, { category: 'housing', limit: '700' });
-    await save(session);
-    await openForm(session, 'add:goals');
-    await fillForm(session, { name: 'Vacaciones', target: '2000', progress: '0' });
-    await save(session);
-    await openForm(session, 'add:recurring');
-    await fillForm(session, { description: 'Alquiler', amount: '650', category: 'housing', next: '2026-01-31', frequency: 'monthly' });
-    await save(session);
+    // The view lists the month shown, today's; the February purchase is not in it.
+    const listed = await session.evaluate(shown);
+    assert.deepEqual(['Factura 12', 'A la cartera', 'Supermercado'].map((text) => listed.includes(text)), [true, true, false]);
+    const views = [['budgets', { category: 'housing', limit: '700' }, 'Vivienda'],
+      ['goals', { name: 'Vacaciones', target: '2000', progress: '0' }, 'Vacaciones'],
+      ['recurring', { description: 'Alquiler', amount: '650', category: 'housing', next: '2026-01-31', frequency: 'monthly' }, 'Alquiler']];
+    for (const [view, values, text] of views) {
+      await showView(session, view);
+      await press(session, `add:${view}`);
+      await fillForm(session, values);
+      await save(session);
+      assert.ok((await session.evaluate(shown)).includes(text), view);
+    }
 
     const ledgerNow = await stored();
     const { transactions, budgets, goals, recurring, categories } = ledgerNow;
@@ -90,31 +117,39 @@ test('a ledger kept by hand from empty, through the form only', async (t) => {
     assert.deepEqual(Object.keys(recurring[0]), ['id', 'type', 'description', 'amount', 'account', 'category', 'destination', 'next', 'frequency', 'anchor']);
   });
 
-  await t.test('an edit replaces the record in its place; a duplicate is appended with today\'s date', async () => {
+  await t.test('a double click edits a row in its place; its context menu duplicates it with today\'s date', async () => {
     const before = await stored();
-    const [income, expense] = before.transactions;
-    await openForm(session, `edit:transactions:${expense.id}`);
+    const [income, expense, transfer] = before.transactions;
+    await showView(session, 'transactions');
+    await session.evaluate((id) => document.querySelector(`tr[data-row="${id}"] td:nth-child(3)`)
+      .dispatchEvent(new MouseEvent('dblclick', { bubbles: true })), transfer.id);
+    await session.waitFor(() => document.getElementById('modal').open);
     assert.equal(await session.evaluate(() => document.getElementById('modalTitle').textContent), 'Editar · Movimientos');
-    await fillForm(session, { amount: '47.10', description: 'Mercado' });
+    await fillForm(session, { amount: '61.10', description: 'Al monedero' });
     await save(session);
-    await openForm(session, `duplicate:transactions:${expense.id}`);
+    assert.ok((await session.evaluate(shown)).includes('Al monedero'));
+    await session.evaluate((id) => document.querySelector(`tr[data-row="${id}"] td:nth-child(3)`)
+      .dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 300, clientY: 300 })), income.id);
+    await session.click(`body > .context [data-action="duplicate:transactions:${income.id}"]`);
+    await session.waitFor(() => document.getElementById('modal').open);
     assert.equal(await session.evaluate(() => document.getElementById('modalTitle').textContent), 'Añadir · Movimientos');
     await save(session);
     const after = (await stored()).transactions;
-    assert.deepEqual(after.slice(0, 3).map((record) => record.id), before.transactions.map((record) => record.id));
-    assert.deepEqual(after[0], income);
-    assert.deepEqual(after[1], { ...expense, amount: 4710, description: 'Mercado' });
+    assert.deepEqual(after.slice(0, 3), [income, expense, { ...transfer, amount: 6110, description: 'Al monedero' }]);
     const { id, ...duplicate } = after[3];
-    const { id: sourceId, ...source } = after[1];
+    const { id: sourceId, ...source } = income;
     assert.ok(uuid.test(id) && id !== sourceId);
     assert.deepEqual(duplicate, { ...source, date: today() });
+    assert.equal(await session.evaluate((id) => document.querySelectorAll(`tr[data-row="${id}"]`).length, id), 1);
   });
 
-  await t.test('a confirmed deletion removes exactly that record', async () => {
+  await t.test('a confirmed deletion removes exactly that record, and the view drops it', async () => {
     const before = await stored();
     session.answerConfirm(true);
-    await openForm(session, `delete:goals:${before.goals[0].id}`, false);
+    await showView(session, 'goals');
+    await session.click(`#content [data-action="delete:goals:${before.goals[0].id}"]`);
     await session.waitFor(() => document.getElementById('status').textContent === 'Datos guardados' && state.goals.length === 0);
+    assert.equal((await session.evaluate(shown)).includes('Vacaciones'), false);
     assert.deepEqual(await stored(), { ...before, goals: [] });
   });
 

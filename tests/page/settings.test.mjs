@@ -82,7 +82,7 @@ test('the settings view', async (t) => {
   const saved = [
     ['appearance', 'dark', 'theme', () => document.body.classList.contains('dark'), true],
     ['appearance', 'light', 'theme', () => document.body.classList.contains('dark'), false],
-    ['currency', 'JPY', 'currency', () => money(550), '5,5 JPY'],
+    ['currency', 'JPY', 'currency', () => money(550).replace(/\s/g, ' '), '5,5 JPY'],
     ['region', 'es-MX', 'region', () => fmtdate('2026-03-07'), '7/3/2026'],
     ['dateFormat', 'iso', 'dateFormat', () => fmtdate('2026-03-07'), '2026-03-07'],
     ['dateFormat', 'dmy', 'dateFormat', () => fmtdate('2026-03-07'), '07/03/2026'],
@@ -171,13 +171,7 @@ test('a preference change with storage failing applies on screen and reports the
 test('the month picker, the transaction filters and the report mode', async (t) => {
   const session = await openLedgerPage(t, { language: 'en-US' });
   await startFrom(session, ledger());
-  // The fields as the views draw them, on one page of their own.
-  await session.evaluate(() => {
-    views.summary = () => monthPicker() + select('filterType', [['', 'All'], ['income', 'Income']], filterType)
-      + select('filterAccount', [['', 'All'], ...accountOptions()], filterAccount)
-      + select('reportMode', [['month', 'Month'], ['year', 'Year']], reportYear ? 'year' : 'month');
-    render();
-  });
+  await session.click('#nav [data-action="nav:transactions"]');
   const viewState = () => session.evaluate(() => ({ period, filterType, filterAccount, reportYear, selected: selected.size, shown: document.getElementById('period').value }));
   const current = (await viewState()).period;
   const steps = [
@@ -187,6 +181,7 @@ test('the month picker, the transaction filters and the report mode', async (t) 
     ['choose', '#filterType', 'income', { filterType: 'income' }],
     ['choose', '#filterAccount', 'box', { filterAccount: 'box' }],
     ['choose', '#filterType', '', { filterType: '' }],
+    ['nav', 'reports', null, {}],
     ['choose', '#reportMode', 'year', { reportYear: true }],
     ['choose', '#reportMode', 'month', { reportYear: false }],
   ];
@@ -194,7 +189,8 @@ test('the month picker, the transaction filters and the report mode', async (t) 
   for (const [how, selector, value, change] of steps) {
     await t.test(`${selector} ${JSON.stringify(value)}`, async () => {
       await session.evaluate(() => selected.add('x'));
-      await session[how](selector, value);
+      if (how === 'nav') await session.click(`#nav [data-action="nav:${selector}"]`);
+      else await session[how](selector, value);
       expected = { ...expected, ...change };
       assert.deepEqual(await viewState(), expected);
     });
