@@ -1,5 +1,5 @@
-// Saving one new transaction through the entry form with a ledger of 100000 transactions, on the
-// transactions view. Run after a build:  node bench/save.mjs   (PAGE_DIR=build/web by default;
+// Saving one new transaction through the entry form with the benchmark ledger (ledger.mjs: 100000
+// transactions, 2000 in the month shown), on the transactions view. Run after a build:  node bench/save.mjs   (PAGE_DIR=build/web by default;
 // PAGE_ENGINE=webkit with TEST_HOST for the WebKitGTK engine)
 //
 // Prints, as medians of several rounds measured in one run:
@@ -11,10 +11,19 @@
 // - the longest the main thread was blocked during the save: the longest gap between timer ticks;
 // - the two floors, measured in the same page: one structuredClone and one IndexedDB put.
 import { openPage } from '../tests/page/harness.mjs';
-import { storeLedger } from './ledger.mjs';
+import { benchLedger } from './ledger.mjs';
 
 const rounds = Number(process.env.ROUNDS ?? 7);
-const transactionCount = 100000;
+
+/**
+ * A function the page can run, made from the source of `benchLedger`, that stores the ledger through
+ * the save step, less one transaction for each round: a collection holds at most 100000 records,
+ * and the last round's save brings it back to that.
+ */
+const store = new Function('[month, rounds]', `
+  state = (${benchLedger})(month);
+  state.transactions.length -= rounds;
+  return persist();`);
 
 /**
  * Init script: watches the next click on the form's save button. From that click it records
@@ -82,7 +91,9 @@ const format = (ms) => `${ms.toFixed(1)} ms`;
 
 const session = await openPage({ language: 'en-US', init: watchSave });
 await session.waitFor(() => document.querySelector('#nav .nav'));
-if (!(await session.evaluate(storeLedger, transactionCount))) throw new Error('the ledger could not be stored');
+// The ledger ends in the current month, which the transactions view shows and the new transaction joins.
+const month = await session.evaluate(() => date().slice(0, 7));
+if (!(await session.evaluate(store, [month, rounds]))) throw new Error('the ledger could not be stored');
 await session.reload();
 await session.waitFor(() => document.getElementById('status').textContent === 'Data saved', undefined, 60000);
 await session.click('#nav [data-action="nav:transactions"]');
@@ -107,7 +118,7 @@ const stored = median(results.map((result) => result.stored));
 const longest = median(results.map((result) => result.longest));
 const clone = median(floorRuns.map((floor) => floor.clone));
 const put = median(floorRuns.map((floor) => floor.put));
-console.log(`ledger: ${transactionCount} transactions, ${rounds} rounds, medians`);
+console.log(`ledger: 100000 transactions (2000 in the month shown), ${rounds} rounds, medians`);
 console.log(`floors: structuredClone ${format(clone)}   IndexedDB put ${format(put)}`);
 console.log(`save to paint:  ${format(paint)}   ratio to structuredClone ${(paint / clone).toFixed(2)} (target <= 1.0)`);
 console.log(`save to stored: ${format(stored)}   ratio to clone + put ${(stored / (clone + put)).toFixed(2)} (target <= 1.3)`);
