@@ -28,13 +28,8 @@ function resetView() {
 }
 resetView();
 
-/** A view that has not been built yet draws an empty content area. */
-function unbuiltView() {
-  return '';
-}
-
 // The nine views in side-bar order, each with the function that draws its content area. This table
-// is the one place where a view plugs in: replace `unbuiltView` with the view's function.
+// is the one place where a view plugs in.
 const views = {
   summary: dashboard,
   transactions,
@@ -44,7 +39,7 @@ const views = {
   recurring,
   reports,
   categories,
-  settings: unbuiltView,     // settings
+  settings,
 };
 
 /** Redraws the chrome and the current view. It never moves the focus or a scroll position. */
