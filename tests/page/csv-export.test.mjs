@@ -90,6 +90,24 @@ test('CSV export', async (t) => {
     });
   }
 
+  const views = [
+    ["the toolbar button writes the view's list: the month with the type filter, in the view's sort order", 'expense', 'amount', true,
+      () => session.click('#content button[data-action="export"]'), ['t5', 't1']],
+    ['Ctrl+E in the transactions view writes the view\'s list', '', 'amount', false, () => session.press('Control+e'), ['t1', 't5', 't2']],
+  ];
+  for (const [name, type, column, up, trigger, ids] of views) {
+    await t.test(name, async () => {
+      await session.evaluate(([ft, c, a]) => {
+        period = '2024-03';
+        filterType = ft;
+        sort = c;
+        ascending = a;
+        openView('transactions');
+      }, [type, column, up]);
+      assert.equal(await exported(trigger), file(...ids));
+    });
+  }
+
   await t.test('Ctrl+E outside the transactions view writes every transaction', async () => {
     await session.evaluate(() => openView('accounts'));
     const text = await exported(() => session.press('Control+e'));

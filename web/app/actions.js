@@ -17,7 +17,7 @@ const verbs = {
   sort: sortBy,
   clear: clearSelection,
   deleteSelected,
-  export: notYetAvailable,       // CSV export of the transactions view's list
+  export: exportView,
   exportAll,
   exportReport,
   print: printReport,

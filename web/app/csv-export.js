@@ -52,6 +52,11 @@ function exportCSV(list) {
   download(`pennaro-${date()}.csv`, `\ufeff${lines.join('\r\n')}`, 'text/csv;charset=utf-8');
 }
 
+/** The transactions view's list: its month, filters and search, in its sort order. */
+function exportView() {
+  exportCSV(filtered());
+}
+
 /** The transactions of the reports view's period: its month, or that month's year in year mode. */
 function exportReport() {
   exportCSV(byperiod(reportYear ? period.slice(0, 4) : period));
