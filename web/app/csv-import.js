@@ -98,23 +98,25 @@ function prepareCSV(text, from = state) {
   const pending = [];
   let duplicates = 0;
   const width = rows[0].length;
-  const at = (row, name) => (columns.has(name) ? unguard(row[columns.get(name)]) : undefined);
+  const [dateAt, typeAt, accountAt, categoryAt, descriptionAt, amountAt, destinationAt, notesAt] =
+    csvColumns.map((name) => columns.get(name) ?? -1);
+  const at = (row, index) => (index < 0 ? undefined : unguard(row[index]));
   for (let r = 1; r < rows.length; r++) {
     const row = rows[r];
     if (row.length !== width) throw new Error(t('invalid'));
-    const day = at(row, 'date');
-    const type = at(row, 'type');
-    const description = at(row, 'description');
+    const day = at(row, dateAt);
+    const type = at(row, typeAt);
+    const description = at(row, descriptionAt);
     if (!validDate(day) || !entryTypes.has(type) || blank(description)) throw new Error(t('invalid'));
-    const amount = cents(at(row, 'amount'));
+    const amount = cents(at(row, amountAt));
     if (amount <= 0) throw new Error(t('invalid'));
-    const account = findAccount(at(row, 'account'), draft, accounts);
+    const account = findAccount(at(row, accountAt), draft, accounts);
     const transfer = type === 'transfer';
-    const destination = transfer ? findAccount(at(row, 'destination'), draft, accounts) : '';
+    const destination = transfer ? findAccount(at(row, destinationAt), draft, accounts) : '';
     if (destination === account) throw new Error(t('invalid'));
-    const category = transfer ? '' : findCategory(at(row, 'category'), type, draft, categories);
+    const category = transfer ? '' : findCategory(at(row, categoryAt), type, draft, categories);
     const record = {
-      id: uid(), date: day, type, account, category, description, amount, destination, notes: at(row, 'notes') ?? '',
+      id: uid(), date: day, type, account, category, description, amount, destination, notes: at(row, notesAt) ?? '',
     };
     const key = txKey(record);
     const duplicate = existing.has(key) || seen.has(key);
