@@ -1,43 +1,21 @@
-// Start-up and save-step cost with a ledger at the limits (100000 transactions) stored in IndexedDB.
+// Start-up and save-step cost with a ledger at the limits stored in IndexedDB (ledger.mjs: 100000
+// transactions, 2000 of them in the current month, which the summary view shows at start).
 // Run after a build:  node bench/startup.mjs   (PAGE_DIR=build/web by default; CHROMIUM to override)
 //
 // Prints, as ratios measured in one run (medians of several rounds):
 // - the main-thread time of one `persist` (validation and snapshot) against one structuredClone of
 //   the ledger (target: at most 2.0);
-// - the time from the start of the application script to the first render against a bare
-//   IndexedDB read of the same record (open and get; target: at most 1.5).
+// - the time from the start of the application script to the first render, with the summary view
+//   drawn, against a bare IndexedDB read of the same record (open and get; target: at most 1.3).
 import { openPage } from '../tests/page/harness.mjs';
+import { benchLedger } from './ledger.mjs';
 
 const rounds = 7;
-const transactionCount = 100000;
 
-/**
- * Runs in the page: makes a valid ledger with `count` transactions over a few accounts and the
- * default categories the state, and stores it through the page's own save step.
- */
-function storeLedger(count) {
-  const ledger = defaults();
-  ledger.accounts = Array.from({ length: 20 }, (_, i) => ({ id: `account-${i}`, name: `Account ${i}`, kind: 'bank', initial: 100000 }));
-  const types = ['income', 'expense', 'transfer'];
-  ledger.transactions = Array.from({ length: count }, (_, i) => {
-    const type = types[i % 3];
-    const day = String((i % 28) + 1).padStart(2, '0');
-    const month = String((i % 12) + 1).padStart(2, '0');
-    return {
-      id: `transaction-${i}`,
-      date: `20${10 + (i % 15)}-${month}-${day}`,
-      type,
-      description: `Transaction number ${i} with a description of ordinary length`,
-      amount: 100 + (i % 9973),
-      account: `account-${i % 20}`,
-      category: type === 'income' ? 'salary' : type === 'expense' ? 'food' : '',
-      destination: type === 'transfer' ? `account-${(i + 1) % 20}` : '',
-      notes: i % 5 === 0 ? 'A short note' : '',
-    };
-  });
-  state = ledger;
-  return persist();
-}
+/** Runs in the page: makes the benchmark ledger of the current month the state and stores it. */
+const storeLedger = new Function(`
+  state = (${benchLedger})(date().slice(0, 7));
+  return persist();`);
 
 /** Runs in the page: medians of the synchronous time of `persist` and of one structuredClone. */
 async function timeSaveStep(times) {
@@ -56,14 +34,14 @@ async function timeSaveStep(times) {
   return { persist: median(persistTimes), clone: median(cloneTimes) };
 }
 
-/** Init script: notes when the first render fills the side navigation. */
+/** Init script: notes when the first render has drawn the view into the content area, its last step. */
 function watchFirstRender() {
   addEventListener('DOMContentLoaded', () => {
-    const nav = document.getElementById('nav');
+    const content = document.getElementById('content');
     new MutationObserver((records, observer) => {
       window.firstRenderAt = performance.now();
       observer.disconnect();
-    }).observe(nav, { childList: true });
+    }).observe(content, { childList: true });
   });
 }
 
@@ -101,7 +79,7 @@ const format = (ms) => `${ms.toFixed(1)} ms`;
 
 const session = await openPage({ language: 'en-US', init: watchFirstRender });
 await session.waitFor(() => document.querySelector('#nav .nav'));
-if (!(await session.evaluate(storeLedger, transactionCount))) throw new Error('the ledger could not be stored');
+if (!(await session.evaluate(storeLedger))) throw new Error('the ledger could not be stored');
 
 const save = await session.evaluate(timeSaveStep, rounds);
 
@@ -117,7 +95,7 @@ const startup = median(startups);
 const read = median(reads);
 await session.close();
 
-console.log(`ledger: ${transactionCount} transactions, ${rounds} rounds, medians`);
+console.log(`ledger: 100000 transactions, 2000 in the month shown; ${rounds} rounds, medians`);
 console.log(`persist (validate + snapshot): ${format(save.persist)}   structuredClone: ${format(save.clone)}   ratio ${(save.persist / save.clone).toFixed(2)} (target <= 2.0)`);
-console.log(`script start to first render: ${format(startup)}   bare IndexedDB read: ${format(read)}   ratio ${(startup / read).toFixed(2)} (target <= 1.5)`);
+console.log(`script start to first render (summary drawn): ${format(startup)}   bare IndexedDB read: ${format(read)}   ratio ${(startup / read).toFixed(2)} (target <= 1.3)`);
 process.exit(0);

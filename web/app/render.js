@@ -36,14 +36,14 @@ function unbuiltView() {
 // The nine views in side-bar order, each with the function that draws its content area. This table
 // is the one place where a view plugs in: replace `unbuiltView` with the view's function.
 const views = {
-  summary: unbuiltView,      // dashboard
+  summary: dashboard,
   transactions,
-  accounts: unbuiltView,     // accounts
-  budgets: unbuiltView,      // budgets
-  goals: unbuiltView,        // goals
-  recurring: unbuiltView,    // recurring
-  reports: unbuiltView,      // reports
-  categories: unbuiltView,   // categories
+  accounts,
+  budgets,
+  goals,
+  recurring,
+  reports,
+  categories,
   settings: unbuiltView,     // settings
 };
 

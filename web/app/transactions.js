@@ -48,7 +48,7 @@ function filtered() {
     && (!needle || haystack(x).includes(needle)));
   const direction = ascending ? 1 : -1;
   const keyed = kept.map((x) => [sortKey(x, sort), x]);
-  keyed.sort(sort === 'amount' ? (a, b) => direction * (a[0] - b[0]) : textOrder(keyed, direction));
+  keyed.sort(sort === 'amount' ? (a, b) => direction * (a[0] - b[0]) : textOrder(direction));
   return keyed.map((pair) => pair[1]);
 }
 
@@ -57,7 +57,7 @@ function filtered() {
  * arguments gives it. Dates are fixed-width digit text, which every locale collates digit by
  * digit, so for the date column it equals the plain code-unit order and is taken from that.
  */
-function textOrder(keyed, direction) {
+function textOrder(direction) {
   if (sort === 'date') return (a, b) => direction * (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0);
   const collator = new Intl.Collator();
   return (a, b) => direction * collator.compare(a[0], b[0]);
