@@ -41,12 +41,11 @@ test('action verbs', async (t) => {
     assert.deepEqual(await session.evaluate(() => { action('print'); return [page, selected.size, window.prints]; }), ['reports', 1, 2]);
   });
 
-  await t.test('unknown verbs and verbs of later features change nothing and raise nothing', async () => {
+  await t.test('unknown verbs, and verbs naming an unknown collection, change nothing and raise nothing', async () => {
     const observe = () => JSON.stringify([state, page, sort, ascending, [...selected], document.getElementById('content').innerHTML,
       document.querySelectorAll('dialog[open]').length, document.getElementById('status').textContent]);
     const before = await session.evaluate(observe);
-    const verbs = ['', 'bogus', 'constructor', 'toString', '__proto__', 'manual', 'about', 'add:bogus', 'edit:nothing:a', 'delete:bogus:x', 'export', 'exportAll', 'exportReport', 'backup', 'restore', 'import',
-      'apply', 'demo', 'resetData'];
+    const verbs = ['', 'bogus', 'constructor', 'toString', '__proto__', 'add:bogus', 'edit:nothing:a', 'delete:bogus:x'];
     await session.evaluate((list) => list.forEach((s) => action(s)), verbs);
     assert.equal(await session.evaluate(observe), before);
     assert.deepEqual(pageErrors(session), []);

@@ -35,18 +35,25 @@ function date() {
   return `${String(now.getFullYear()).padStart(4, '0')}-${twoDigits(now.getMonth() + 1)}-${twoDigits(now.getDate())}`;
 }
 
+/** Hundredths of a long digit run; BigInt keeps it from being rounded into range. Infinity past `maxAmount`. */
+function longCents(whole, fraction) {
+  const hundredths = BigInt(whole) * 100n + BigInt(fraction.padEnd(2, '0'));
+  return hundredths > BigInt(maxAmount) ? Infinity : Number(hundredths);
+}
+
 /**
  * Decimal text ("-12.5") to hundredths (-1250). Raises `invalid` on any other notation and on a
- * magnitude above `maxAmount`; BigInt keeps a long digit run from being rounded into range.
+ * magnitude above `maxAmount`.
  */
 function cents(text) {
   const value = String(text);
   if (!amountPattern.test(value)) throw new Error(t('invalid'));
   const negative = value[0] === '-';
   const [whole, fraction = ''] = (negative ? value.slice(1) : value).split('.');
-  const hundredths = BigInt(whole) * 100n + BigInt(fraction.padEnd(2, '0'));
-  if (hundredths > BigInt(maxAmount)) throw new Error(t('invalid'));
-  const amount = Number(hundredths);
+  // Up to ten whole digits plain numbers are exact (far below 2^53) and many times faster than
+  // BigInt, which a file of 100000 amounts feels.
+  const amount = whole.length <= 10 ? +whole * 100 + +fraction.padEnd(2, '0') : longCents(whole, fraction);
+  if (amount > maxAmount) throw new Error(t('invalid'));
   return negative && amount !== 0 ? -amount : amount;
 }
 
