@@ -21,12 +21,12 @@ const verbs = {
   exportAll: notYetAvailable,    // CSV export of every transaction
   exportReport: notYetAvailable, // CSV export of the report period
   print: printReport,
-  backup: notYetAvailable,       // downloads the JSON backup
-  restore: notYetAvailable,      // chooses a backup file to restore
-  import: notYetAvailable,       // chooses a CSV file to import
+  backup,
+  restore: () => chooseFile('restore'),
+  import: () => chooseFile('import'),
   apply: notYetAvailable,        // posts the due recurring rules
-  demo: notYetAvailable,         // adds the sample data
-  resetData: notYetAvailable,    // opens the reset dialog
+  demo,
+  resetData: showReset,
 };
 
 function action(s) {
