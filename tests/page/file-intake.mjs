@@ -25,15 +25,15 @@ export function file(name, content) {
  * Chooses `chosen` in the chooser that the File menu entry `verb` opens ("restore" or "import") and
  * waits until intake has ended and the page is usable again.
  */
-export async function chooseThrough(session, verb, chosen) {
+export async function chooseThrough(session, verb, chosen, timeout) {
   await fileMenu(session, verb);
   await session.chooseFiles('#file', chosen);
-  await untilIdle(session);
+  await untilIdle(session, timeout);
 }
 
 /** Waits until no file is being read and no reset runs: the main column takes input again. */
-export function untilIdle(session) {
-  return session.waitFor(() => !document.querySelector('body > main').inert);
+export function untilIdle(session, timeout) {
+  return session.waitFor(() => !document.querySelector('body > main').inert, undefined, timeout);
 }
 
 /** Runs in the page: the text of the notice on screen, '' when none shows. */
