@@ -82,12 +82,12 @@ class ChromiumSession {
     this.errors = [];
     /** The texts of the confirm boxes and leave-page questions the page asked. */
     this.questions = [];
-    this.confirmAnswer = true;
+    this.confirmAnswers = [true];
     page.on('pageerror', (error) => this.errors.push(String(error.message)));
     page.on('console', (message) => message.type() === 'error' && this.errors.push(message.text()));
     page.on('dialog', async (dialog) => {
       this.questions.push(dialog.message());
-      await (this.confirmAnswer ? dialog.accept() : dialog.dismiss());
+      await (this.nextAnswer() ? dialog.accept() : dialog.dismiss());
     });
   }
 
@@ -115,9 +115,16 @@ class ChromiumSession {
     return this.page.keyboard.press(key);
   }
 
-  /** How the next confirm boxes are answered: true for OK, false for Cancel. */
-  answerConfirm(ok) {
-    this.confirmAnswer = ok;
+  /**
+   * How the next confirm boxes are answered: true for OK, false for Cancel. Several answers are
+   * given in turn to the next questions; the last one stays for every question after them.
+   */
+  answerConfirm(...answers) {
+    this.confirmAnswers = answers;
+  }
+
+  nextAnswer() {
+    return this.confirmAnswers.length > 1 ? this.confirmAnswers.shift() : this.confirmAnswers[0];
   }
 
   async reload() {

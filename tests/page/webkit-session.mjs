@@ -95,7 +95,7 @@ class WebKitSession {
     this.errors = [];
     /** The texts of the confirm boxes and leave-page questions the page asked. */
     this.questions = [];
-    this.confirmAnswer = true;
+    this.confirmAnswers = [true];
   }
 
   /** Runs `fn(arg)` in the page and returns its (awaited) result. */
@@ -146,9 +146,16 @@ class WebKitSession {
     await this.settle();
   }
 
-  /** How the next confirm boxes are answered: true for OK, false for Cancel. */
-  answerConfirm(ok) {
-    this.confirmAnswer = ok;
+  /**
+   * How the next confirm boxes are answered: true for OK, false for Cancel. Several answers are
+   * given in turn to the next questions; the last one stays for every question after them.
+   */
+  answerConfirm(...answers) {
+    this.confirmAnswers = answers;
+  }
+
+  nextAnswer() {
+    return this.confirmAnswers.length > 1 ? this.confirmAnswers.shift() : this.confirmAnswers[0];
   }
 
   /**
@@ -299,7 +306,7 @@ class WebKitSession {
         throw error;
       }
       this.questions.push(text ?? '');
-      await this.webdriver.answerAlert(this.confirmAnswer);
+      await this.webdriver.answerAlert(this.nextAnswer());
     }
   }
 

@@ -17,14 +17,14 @@ const verbs = {
   sort: sortBy,
   clear: clearSelection,
   deleteSelected,
-  export: notYetAvailable,       // CSV export of the transactions view's list
-  exportAll: notYetAvailable,    // CSV export of every transaction
-  exportReport: notYetAvailable, // CSV export of the report period
+  export: exportView,
+  exportAll,
+  exportReport,
   print: printReport,
   backup,
   restore: () => chooseFile('restore'),
   import: () => chooseFile('import'),
-  apply: notYetAvailable,        // posts the due recurring rules
+  apply,
   demo,
   resetData: showReset,
 };

@@ -37,7 +37,7 @@ function unbuiltView() {
 // is the one place where a view plugs in: replace `unbuiltView` with the view's function.
 const views = {
   summary: unbuiltView,      // dashboard
-  transactions: unbuiltView, // transactions
+  transactions,
   accounts: unbuiltView,     // accounts
   budgets: unbuiltView,      // budgets
   goals: unbuiltView,        // goals

@@ -53,10 +53,10 @@ function showReset() {
   input.focus();
 }
 
-/** The typed text, trimmed, is the word exactly (JavaScript's trim removes the white space set of CSV cells). */
+/** The typed text, trimmed, is the word exactly. */
 function resetWordTyped() {
   const input = $('#resetInput');
-  return input.value.trim() === input.dataset.token;
+  return trimText(input.value) === input.dataset.token;
 }
 
 function enableResetControls(enabled) {

@@ -38,17 +38,23 @@ function date() {
 
 /**
  * Decimal text ("-12.5") to hundredths (-1250). Raises `invalid` on any other notation and on a
- * magnitude above `maxAmount`; BigInt keeps a long digit run from being rounded into range.
+ * magnitude above `maxAmount`.
  */
 function cents(text) {
   const value = String(text);
   if (!amountPattern.test(value)) throw new Error(t('invalid'));
   const negative = value[0] === '-';
   const [whole, fraction = ''] = (negative ? value.slice(1) : value).split('.');
-  const hundredths = BigInt(whole) * 100n + BigInt(fraction.padEnd(2, '0'));
-  if (hundredths > BigInt(maxAmount)) throw new Error(t('invalid'));
-  const amount = Number(hundredths);
+  // Up to ten whole digits plain numbers are exact (far below 2^53) and many times faster, which
+  // a file of 100000 amounts feels; BigInt keeps a longer digit run from being rounded into range.
+  const amount = whole.length <= 10 ? +whole * 100 + +fraction.padEnd(2, '0') : longCents(whole, fraction);
+  if (amount > maxAmount) throw new Error(t('invalid'));
   return negative && amount !== 0 ? -amount : amount;
+}
+
+function longCents(whole, fraction) {
+  const hundredths = BigInt(whole) * 100n + BigInt(fraction.padEnd(2, '0'));
+  return hundredths > BigInt(maxAmount) ? Infinity : Number(hundredths);
 }
 
 // Formatters are costly to build and views format many amounts; they depend only on these keys.
