@@ -45,8 +45,7 @@ test('action verbs', async (t) => {
     const observe = () => JSON.stringify([state, page, sort, ascending, [...selected], document.getElementById('content').innerHTML,
       document.querySelectorAll('dialog[open]').length, document.getElementById('status').textContent]);
     const before = await session.evaluate(observe);
-    const verbs = ['', 'bogus', 'constructor', 'toString', '__proto__', 'manual', 'about', 'add:transactions', 'edit:accounts:a',
-      'duplicate:transactions:t', 'delete:accounts:a'];
+    const verbs = ['', 'bogus', 'constructor', 'toString', '__proto__', 'manual', 'about', 'add:bogus', 'edit:nothing:a', 'delete:bogus:x'];
     await session.evaluate((list) => list.forEach((s) => action(s)), verbs);
     assert.equal(await session.evaluate(observe), before);
     assert.deepEqual(pageErrors(session), []);

@@ -110,6 +110,11 @@ class ChromiumSession {
     return this.page.fill(selector, text);
   }
 
+  /** Chooses the option of value `value` in the select `selector`, as picking it from the list does. */
+  async choose(selector, value) {
+    await this.page.selectOption(selector, value);
+  }
+
   /** Presses a key or chord on the focused element, e.g. "Escape" or "Control+n". */
   press(key) {
     return this.page.keyboard.press(key);

@@ -100,6 +100,22 @@ test('lookups, balances, sums and periods', async (t) => {
     [['bal', 'en', 'nope'], 0],
   ]));
 
+  await t.test('lookups follow the collections as they change within one run of page code', async () => {
+    assert.deepEqual(await session.evaluate((ledger) => {
+      state = structuredClone(ledger);
+      const seen = [catname('salary'), accname('a2')];
+      state.categories[0] = { ...state.categories[0], en: 'Wages' };      // replaced in place
+      state.accounts.push({ id: 'a4', name: 'Fourth', kind: 'bank', initial: 0 });
+      state.accounts[1].id = 'renamed';                                   // an id changed in place
+      seen.push(catname('salary'), accname('a4'), accname('a2'), accname('renamed'));
+      state.accounts.splice(0, 1, { id: 'a2', name: 'Back again', kind: 'bank', initial: 0 });
+      seen.push(accname('a2'));
+      state.categories = [];                                              // a new collection
+      seen.push(catname('salary'));
+      return seen;
+    }, fixture), ['Salary', 'Savings', 'Wages', 'Fourth', '—', 'Savings', 'Back again', '—']);
+  });
+
   await t.test('the account balances add up to the total balance', async () => {
     assert.equal(await session.evaluate((ledger) => {
       state = ledger;

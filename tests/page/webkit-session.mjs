@@ -86,6 +86,9 @@ function evaluationScript(source) {
     return answer;`;
 }
 
+/** Input types that take their value from a picker or by segments rather than by typed text. */
+const pickedTypes = ['date', 'month', 'week', 'time', 'datetime-local', 'color', 'range'];
+
 class WebKitSession {
   constructor(webdriver, folder, downloads) {
     this.webdriver = webdriver;
@@ -130,8 +133,29 @@ class WebKitSession {
 
   async fill(selector, text) {
     const element = await this.element(selector);
+    // Typing into a date or colour field goes by its segments in the locale's order, or by its
+    // picker; like Chromium's harness, such a field gets its value set with the events of an edit.
+    const picked = await this.webdriver.execute(`const [selector, value, types] = arguments;
+      const field = document.querySelector(selector);
+      if (!types.includes(field.type)) return false;
+      field.focus();
+      field.value = value;
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+      field.dispatchEvent(new Event('change', { bubbles: true }));
+      return true;`, [selector, text, pickedTypes]);
+    if (picked) {
+      await this.settle();
+      return;
+    }
     await this.untilInteractable(() => this.webdriver.clear(element));
     if (text !== '') await this.webdriver.sendKeys(element, text);
+    await this.settle();
+  }
+
+  /** Chooses the option of value `value` in the select `selector`: WebDriver clicks the option itself. */
+  async choose(selector, value) {
+    const option = await this.element(`${selector} option[value="${value}"]`);
+    await this.untilInteractable(() => this.answeringQuestions(this.webdriver.click(option)));
     await this.settle();
   }
 

@@ -10,10 +10,10 @@ const verbs = {
   manual: notYetAvailable,       // opens the user guide
   about: notYetAvailable,        // opens the about dialog
   nav: navigate,
-  add: notYetAvailable,          // entry form for a new record of the collection
-  edit: notYetAvailable,         // entry form on the record
-  duplicate: notYetAvailable,    // entry form filled from the record, saved as a new one
-  delete: notYetAvailable,       // removes the record after the in-use rule and a confirmation
+  add: (collection) => modal(collection),
+  edit: (collection, id) => modal(collection, id),
+  duplicate: (collection, id) => modal(collection, id, true),
+  delete: remove,
   sort: sortBy,
   clear: clearSelection,
   deleteSelected,

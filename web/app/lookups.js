@@ -1,18 +1,39 @@
 // ---- Lookups, display names, periods, sums and balances --------------------------------------
-// Read-only questions about the ledger in memory. Nothing is cached; every answer reflects `state`
-// at the moment of the call. Amounts are integer hundredths, so every sum here is exact.
+// Read-only questions about the ledger in memory. Nothing is kept between runs of page code; every
+// answer reflects `state` at the moment of the call. Amounts are integer hundredths, so every sum
+// here is exact.
 
 /** The placeholder shown for a record that does not exist (an em dash). */
 const missingName = '\u2014';
 
 /** The category record with this id, or undefined. */
 function cat(id) {
-  return state.categories.find((category) => category.id === id);
+  return byId(state.categories, id);
 }
 
 /** The account record with this id, or undefined. */
 function acc(id) {
-  return state.accounts.find((account) => account.id === id);
+  return byId(state.accounts, id);
+}
+
+// A render looks names up thousands of times. Each collection gets an index from id to position on
+// first use, dropped as soon as the current run of page code ends, so no index outlives the moment
+// it was built in. Within the run a change of length rebuilds it, a hit is checked against the
+// record now at that position, and a miss searches the list: answers are those of a plain search.
+const lookupIndexes = new Map(); // collection → { length, positions: Map id → first position }
+
+/** The first record of `list` whose id is `id`, or undefined. */
+function byId(list, id) {
+  let index = lookupIndexes.get(list);
+  if (!index || index.length !== list.length) {
+    const positions = new Map();
+    for (let i = list.length - 1; i >= 0; i--) positions.set(list[i].id, i);
+    index = { length: list.length, positions };
+    forThisRun(lookupIndexes).set(list, index);
+  }
+  const record = list[index.positions.get(id)];
+  if (record !== undefined && record.id === id) return record;
+  return list.find((item) => item.id === id);
 }
 
 /** A category's name in the interface language: its English name in English when it has one. */

@@ -1,6 +1,6 @@
 // ---- Language, regions and currencies ---------------------------------------------------------
 // The interface language and the formatting locale are independent: both start from the web
-// view's language unless the preferences name one. Nothing here is cached, so a changed
+// view's language unless the preferences name one. Both are read at every call, so a changed
 // preference shows at the next render.
 
 /** Region code → the currency a new ledger starts with there. */
@@ -39,32 +39,50 @@ const regionList = Object.freeze([
 
 const regionTags = new Set(regionList);
 
+// Parsing a tag and maximizing it cost far more than everything else a word lookup or a format
+// does, and views ask thousands of times per render. The parsed locale is therefore kept beside the
+// tag it came from and parsed again whenever the web view's language differs from that tag, so
+// every answer is that of a fresh parse.
+let systemTag;      // the web view's language at the last parse
+let systemParsed;   // what that parse gave: locale, canonical tag, region, automatic language
+
+function systemInfo() {
+  const tag = navigator.language;
+  if (systemParsed === undefined || tag !== systemTag) {
+    let locale;
+    try {
+      locale = new Intl.Locale(tag || 'en-US');
+    } catch {
+      locale = new Intl.Locale('en-US');
+    }
+    const region = locale.region ?? locale.maximize().region;
+    const language = locale.language === 'es' || spanishRegions.has(region) ? 'es' : 'en';
+    systemParsed = { locale, tag: locale.toString(), region, language };
+    systemTag = tag;
+  }
+  return systemParsed;
+}
+
 /** The web view's locale; "en-US" when its language tag is missing, empty or malformed. */
 function systemLocale() {
-  try {
-    return new Intl.Locale(navigator.language || 'en-US');
-  } catch {
-    return new Intl.Locale('en-US');
-  }
+  return systemInfo().locale;
 }
 
 /** The region of the web view's language, or of its likely expansion (es → ES); undefined if none. */
 function systemRegion() {
-  const locale = systemLocale();
-  return locale.region ?? locale.maximize().region;
+  return systemInfo().region;
 }
 
 /** The interface language, "es" or "en". */
 function lang() {
   const preference = state.settings.lang;
-  if (preference !== 'auto') return preference;
-  return systemLocale().language === 'es' || spanishRegions.has(systemRegion()) ? 'es' : 'en';
+  return preference !== 'auto' ? preference : systemInfo().language;
 }
 
 /** The locale tag handed to every number, currency and date formatter. */
 function locale() {
   const region = state.settings.region;
-  return region && region !== 'auto' ? region : systemLocale().toString();
+  return region && region !== 'auto' ? region : systemInfo().tag;
 }
 
 function validRegion(tag) {

@@ -28,23 +28,18 @@ function resetView() {
 }
 resetView();
 
-/** A view that has not been built yet draws an empty content area. */
-function unbuiltView() {
-  return '';
-}
-
 // The nine views in side-bar order, each with the function that draws its content area. This table
-// is the one place where a view plugs in: replace `unbuiltView` with the view's function.
+// is the one place where a view plugs in.
 const views = {
-  summary: unbuiltView,      // dashboard
+  summary: dashboard,
   transactions,
-  accounts: unbuiltView,     // accounts
-  budgets: unbuiltView,      // budgets
-  goals: unbuiltView,        // goals
-  recurring: unbuiltView,    // recurring
-  reports: unbuiltView,      // reports
-  categories: unbuiltView,   // categories
-  settings: unbuiltView,     // settings
+  accounts,
+  budgets,
+  goals,
+  recurring,
+  reports,
+  categories,
+  settings,
 };
 
 /** Redraws the chrome and the current view. It never moves the focus or a scroll position. */

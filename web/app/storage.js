@@ -91,8 +91,11 @@ function persist() {
   const number = ++revision;
   dirty = true;
   status('saving');
-  // Only the newest save may report; an overtaken save completes silently.
+  // The write serialises the whole ledger and blocks the page while it does, so it starts only
+  // once the change has been painted. Only the newest save may report; an overtaken one is silent.
+  const painted = afterPaint();
   const task = saveTail
+    .then(() => painted)
     .then(() => {
       if (storageBlocked) throw new Error(t('error'));
       return writeState(snapshot);
@@ -115,6 +118,20 @@ function persist() {
     );
   saveTail = task.then(() => undefined);
   return task;
+}
+
+/**
+ * Settles once the next frame has been painted: a task queued from a frame callback runs after
+ * that frame. A page that paints no frames (hidden or minimised) settles on a short timer instead.
+ */
+function afterPaint() {
+  return new Promise((resolve) => {
+    const fallback = setTimeout(resolve, 100);
+    requestAnimationFrame(() => setTimeout(() => {
+      clearTimeout(fallback);
+      resolve();
+    }, 0));
+  });
 }
 
 /** Saves the changed ledger and redraws at once, before the write has finished. */

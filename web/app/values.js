@@ -57,15 +57,34 @@ function longCents(whole, fraction) {
   return hundredths > BigInt(maxAmount) ? Infinity : Number(hundredths);
 }
 
-// Formatters are costly to build and views format many amounts; they depend only on these keys.
+// Formatters are costly to build and views format thousands of amounts and dates per render. Each
+// depends only on the locale tag and its options, never on the ledger, so it is built once per key.
 const currencyFormats = new Map();
+const dateFormats = new Map();
 
-function currencyFormat(tag, currency, maximumFractionDigits) {
-  const key = `${tag}|${currency}|${maximumFractionDigits}`;
-  let format = currencyFormats.get(key);
+/**
+ * The two currency formatters of a locale and currency: with the currency's own fraction digits
+ * for whole units, and with at least two for an amount that has hundredths.
+ */
+function currencyFormat(tag, currency) {
+  const key = `${tag}|${currency}`;
+  let pair = currencyFormats.get(key);
+  if (!pair) {
+    const digits = new Intl.NumberFormat(tag, { style: 'currency', currency }).resolvedOptions().maximumFractionDigits;
+    const build = (maximumFractionDigits) => new Intl.NumberFormat(tag, { style: 'currency', currency, maximumFractionDigits });
+    pair = { whole: build(digits), hundredths: build(Math.max(digits, 2)) };
+    currencyFormats.set(key, pair);
+  }
+  return pair;
+}
+
+/** A date formatter of the locale `tag` with `options` (one of a few fixed option sets, named by `name`). */
+function dateFormat(tag, name, options) {
+  const key = `${tag}|${name}`;
+  let format = dateFormats.get(key);
   if (!format) {
-    format = new Intl.NumberFormat(tag, { style: 'currency', currency, maximumFractionDigits });
-    currencyFormats.set(key, format);
+    format = new Intl.DateTimeFormat(tag, options);
+    dateFormats.set(key, format);
   }
   return format;
 }
@@ -75,12 +94,9 @@ function currencyFormat(tag, currency, maximumFractionDigits) {
  * without minor units still shows a non-zero hundredths part (JPY 550 → ¥5.5), never rounds it away.
  */
 function money(amount) {
-  const tag = locale();
-  const currency = state.settings.currency;
-  const digits = currencyFormat(tag, currency).resolvedOptions().maximumFractionDigits;
-  const shown = amount % 100 === 0 ? digits : Math.max(digits, 2);
+  const pair = currencyFormat(locale(), state.settings.currency);
   // Adding 0 turns a negative zero into zero, which the formatter would otherwise sign.
-  return currencyFormat(tag, currency, shown).format(amount / 100 + 0);
+  return (amount % 100 === 0 ? pair.whole : pair.hundredths).format(amount / 100 + 0);
 }
 
 const monthLengths = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
@@ -103,6 +119,18 @@ function validDate(value) {
   return day <= (month === 2 && leapYear(year) ? 29 : monthLengths[month - 1]);
 }
 
+/**
+ * Empties `map` as soon as the current run of page code has ended (at the next microtask
+ * checkpoint), so that what a render or a handler puts there never outlives it.
+ */
+function forThisRun(map) {
+  if (map.size === 0) queueMicrotask(() => map.clear());
+  return map;
+}
+
+// A table shows many rows of the same few days; the locale's date text of each is made once per run.
+const localDates = new Map();
+
 /** A valid date in the display form of the preference `dateFormat`. */
 function fmtdate(text) {
   const [year, month, day] = text.split('-');
@@ -110,13 +138,24 @@ function fmtdate(text) {
     case 'iso': return text;
     case 'dmy': return `${day}/${month}/${year}`;
     case 'mdy': return `${month}/${day}/${year}`;
-    default: return localDate(+year, +month, +day);
+    default: {
+      const tag = locale();
+      const key = `${tag}|${text}`;
+      let shown = localDates.get(key);
+      if (shown === undefined) {
+        shown = localDate(tag, +year, +month, +day);
+        forThisRun(localDates).set(key, shown);
+      }
+      return shown;
+    }
   }
 }
 
+const numericDate = Object.freeze({ year: 'numeric', month: 'numeric', day: 'numeric' });
+
 /** The locale's numeric date, taken from local noon so that no time zone or clock change shifts the day. */
-function localDate(year, month, day) {
+function localDate(tag, year, month, day) {
   const noon = new Date(2000, 0, 1, 12);
   noon.setFullYear(year, month - 1, day); // setFullYear keeps years 0-99 as they are
-  return new Intl.DateTimeFormat(locale(), { year: 'numeric', month: 'numeric', day: 'numeric' }).format(noon);
+  return dateFormat(tag, 'numeric', numericDate).format(noon);
 }

@@ -1,0 +1,238 @@
+// The summary and reports views: the welcome panel, the metric tiles, the six-month chart across a
+// year boundary and in time zones on both sides of UTC, the expense distribution, the recent list,
+// reports by month and by year, both languages, and names that hold markup.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { openLedgerPage, startFrom, pageErrors } from './ledger-storage.mjs';
+import { entry, hostile, cellTexts, showMonth } from './view-fixtures.mjs';
+
+/** January 2024 holds eight transactions; the chart reaches back to August 2023. */
+function januaryLedger(settings = {}) {
+  return {
+    version: 1,
+    settings: { lang: 'en', theme: 'light', currency: 'USD', region: 'en-US', dateFormat: 'iso', ...settings },
+    accounts: [
+      { id: 'a1', name: 'Checking', kind: 'bank', initial: 100000 },
+      { id: 'a2', name: 'Savings', kind: 'savings', initial: 5000 },
+      { id: 'a3', name: hostile, kind: 'cash', initial: 0 },
+    ],
+    categories: [
+      { id: 'salary', name: 'Nómina', en: 'Salary', type: 'income', color: '#159d88', symbol: 'categories' },
+      { id: 'food', name: 'Alimentación', en: 'Groceries', type: 'expense', color: '#6593cb', symbol: 'categories' },
+      { id: 'rent', name: 'Alquiler', type: 'expense', color: '#d79b65', symbol: 'categories' },
+      { id: 'fun', name: hostile, type: 'expense', color: '#8e7ac9', symbol: 'categories' },
+      { id: 'unused', name: 'Unused', type: 'expense', color: '#8998a0', symbol: 'categories' },
+    ],
+    transactions: [
+      entry('x1', '2023-08-10', 'income', 1000, 'a1', 'salary', 'August pay'),
+      entry('j1', '2024-01-01', 'expense', 4000, 'a1', 'food', 'Jan food'),
+      entry('x2', '2023-09-30', 'expense', 500, 'a1', 'food', 'September food'),
+      entry('j2', '2024-01-15', 'income', 8000, 'a1', 'salary', 'Jan pay'),
+      entry('j3', '2024-01-20', 'expense', 2000, 'a2', 'rent', 'Jan rent'),
+      entry('j4', '2024-01-20', 'transfer', 300, 'a1', '', 'Jan move', { destination: 'a2' }),
+      entry('x3', '2023-12-31', 'income', 2000, 'a1', 'salary', 'December pay'),
+      entry('j5', '2024-01-31', 'expense', 2100, 'a1', 'fun', 'Jan fun'),
+      entry('j6', '2024-01-05', 'expense', 100, 'a1', 'food', 'Jan snack 1'),
+      entry('j7', '2024-01-05', 'expense', 100, 'a1', 'rent', 'Jan snack 2'),
+      entry('j8', '2024-01-02', 'income', 50, 'a3', 'salary', 'Jan tip'),
+      entry('x4', '2023-07-31', 'income', 999, 'a1', 'salary', 'July pay'),
+      entry('x5', '2024-02-01', 'expense', 700, 'a1', 'food', 'February food'),
+      entry('x6', '2099-05-01', 'income', 111, 'a2', 'salary', 'Far future'),
+    ],
+    budgets: [],
+    goals: [],
+    recurring: [],
+  };
+}
+
+/** Runs in the page: what the content area shows, panel by panel. */
+function readView() {
+  const content = document.getElementById('content');
+  const text = (element) => element?.textContent ?? null;
+  return {
+    welcome: text(content.querySelector('.welcome')),
+    toolbar: [...content.querySelectorAll('.toolbar > *')].map((element) => element.id || element.dataset.action || element.className),
+    tiles: [...content.querySelectorAll('.metrics .metric')].map((tile) => [text(tile.querySelector('.label')).trim(),
+      text(tile.querySelector('.amount')), tile.querySelector('.amount').className]),
+    panels: [...content.querySelectorAll('.panel h2')].map(text),
+    distribution: [...content.querySelectorAll('.lineitem')].map((item) => [text(item.querySelector('.between span')),
+      text(item.querySelector('.between strong')), item.querySelector('.progress span').getAttribute('style')]),
+    empties: content.querySelectorAll('.empty').length,
+  };
+}
+
+/** Runs in the page: the chart's bars as [height style, title] and its labels and legend. */
+function readChart() {
+  const chart = document.querySelector('#content .chart');
+  return {
+    label: [chart.getAttribute('role'), chart.getAttribute('aria-label')],
+    bars: [...chart.querySelectorAll('.barpair')].map((pair) => [...pair.children].map((bar) => [bar.className, bar.getAttribute('style').replace(/^height:/, ''), bar.title])),
+    labels: [...document.querySelectorAll('#content .chartlabels span')].map((span) => span.textContent),
+    legend: [...document.querySelectorAll('#content .legend span')].map((span) => [span.querySelector('i').getAttribute('style'), span.textContent]),
+  };
+}
+
+const share = (part, whole) => `${(part / whole) * 100}%`;
+
+test('summary and reports of a ledger', async (t) => {
+  const session = await openLedgerPage(t, { language: 'en-US' });
+
+  await t.test('without accounts: the welcome panel above everything and a zero balance', async () => {
+    const seen = await session.evaluate(readView);
+    assert.equal(seen.welcome, 'Your finances, in controlCreate your first account or explore with sample data.Create account Load sample data');
+    assert.deepEqual(await session.evaluate(() => [...document.querySelectorAll('.welcome button')].map((b) => [b.dataset.action, b.className, b.children.length])),
+      [['add:accounts', 'primary', 0], ['demo', '', 0]]);
+    assert.equal(await session.evaluate(() => document.getElementById('content').firstElementChild.className), 'welcome');
+    assert.deepEqual(seen.tiles[0], ['Total balance', '$0.00', 'amount']);
+  });
+
+  await startFrom(session, januaryLedger());
+  await session.evaluate(showMonth, ['summary', '2024-01']);
+
+  await t.test('tiles: the balance of every date and account, the month\'s income, expenses and net savings', async () => {
+    const seen = await session.evaluate(readView);
+    assert.equal(seen.welcome, null);
+    assert.deepEqual(seen.toolbar, ['period']);
+    // Opening 1050.00, income 10 + 20 + 80 + 0.50 + 9.99 + 1.11, expenses 5 + 83 + 7; the transfer counts nowhere.
+    assert.deepEqual(seen.tiles, [
+      ['Total balance', '$1,076.60', 'amount'],
+      ['Income', '$80.50', 'amount positive'],
+      ['Expenses', '$83.00', 'amount negative'],
+      ['Net savings', '-$2.50', 'amount negative'],
+    ]);
+    assert.deepEqual(seen.panels, ['Income and expense trend', 'Expenses by category', 'Recent transactions']);
+  });
+
+  await t.test('distribution: largest first, equal totals in category order, shares of the month\'s expenses', async () => {
+    assert.deepEqual((await session.evaluate(readView)).distribution, [
+      ['Groceries', '$41.00', `width:${share(4100, 8300)};background:#6593cb`],
+      ['Alquiler', '$21.00', `width:${share(2100, 8300)};background:#d79b65`],
+      [hostile, '$21.00', `width:${share(2100, 8300)};background:#8e7ac9`],
+    ]);
+  });
+
+  await t.test('chart: August to January across the year boundary, scaled to the tallest bar', async () => {
+    const zero = '0%';
+    const chart = await session.evaluate(readChart);
+    assert.deepEqual(chart.label, ['img', 'Income and expense trend']);
+    assert.deepEqual(chart.labels, ['Aug', 'Sep', 'Oct', 'Nov', 'Dec', 'Jan']);
+    assert.deepEqual(chart.bars.map((pair) => pair.map(([, height]) => height)), [
+      [share(1000, 8300), zero], [zero, share(500, 8300)], [zero, zero], [zero, zero], [share(2000, 8300), zero], [share(8050, 8300), '100%'],
+    ]);
+    assert.deepEqual(chart.bars[5], [['bar', share(8050, 8300), 'Jan Income $80.50'], ['bar expense', '100%', 'Jan Expenses $83.00']]);
+    assert.deepEqual(chart.bars[2][0], ['bar', zero, 'Oct Income $0.00']);
+    assert.deepEqual(chart.legend, [['background:#159d88', 'Income'], ['background:#d79b65', 'Expenses']]);
+  });
+
+  await t.test('recent: the six latest of the month, a day\'s transactions in stored order, compact rows', async () => {
+    assert.deepEqual(await session.evaluate(cellTexts, '#content .panel:last-child'), [
+      ['2024-01-31', 'Jan fun', hostile, 'Checking', '\u2212$21.00'],
+      ['2024-01-20', 'Jan rent', 'Alquiler', 'Savings', '\u2212$20.00'],
+      ['2024-01-20', 'Jan move', 'Transfer', 'Checking \u2192 Savings', '$3.00'],
+      ['2024-01-15', 'Jan pay', 'Salary', 'Checking', '+$80.00'],
+      ['2024-01-05', 'Jan snack 1', 'Groceries', 'Checking', '\u2212$1.00'],
+      ['2024-01-05', 'Jan snack 2', 'Alquiler', 'Checking', '\u2212$1.00'],
+    ]);
+    assert.deepEqual(await session.evaluate(() => [[...document.querySelectorAll('#content thead th')].map((th) => th.textContent),
+      document.querySelectorAll('#content input, #content tbody button').length,
+      document.querySelector('#content .panel:last-child .panelhead button').dataset.action,
+      document.querySelector('#content .panel:last-child .panelhead button').textContent]),
+    [['Date', 'Description', 'Category', 'Account', 'Amount'], 1, 'nav:transactions', 'Transactions']);
+    assert.equal(await session.evaluate(() => window.pwned), undefined);
+  });
+
+  await t.test('an empty month: zero tiles, net savings positive, placeholders, the chart of the other months', async () => {
+    await session.evaluate(showMonth, ['summary', '2023-10']);
+    const zero = '0%';
+    const seen = await session.evaluate(readView);
+    assert.deepEqual(seen.tiles.slice(1), [['Income', '$0.00', 'amount positive'], ['Expenses', '$0.00', 'amount negative'],
+      ['Net savings', '$0.00', 'amount positive']]);
+    assert.equal(seen.empties, 2);
+    const chart = await session.evaluate(readChart);
+    assert.deepEqual(chart.labels, ['May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct']);
+    assert.deepEqual(chart.bars.map((pair) => pair.map(([, height]) => height)), [
+      [zero, zero], [zero, zero], [share(999, 1000), zero], ['100%', zero], [zero, share(500, 1000)], [zero, zero],
+    ]);
+  });
+
+  await t.test('reports by month: three tiles, distribution, the chart, every transaction in stored order', async () => {
+    await session.evaluate(() => { reportYear = false; });
+    await session.evaluate(showMonth, ['reports', '2024-01']);
+    const seen = await session.evaluate(readView);
+    assert.deepEqual(seen.toolbar, ['period', 'reportMode', 'spacer', 'exportReport', 'print']);
+    assert.deepEqual(await session.evaluate(() => [document.getElementById('reportMode').value,
+      document.getElementById('reportMode').getAttribute('aria-label'),
+      [...document.querySelectorAll('#reportMode option')].map((o) => [o.value, o.textContent]),
+      [...document.querySelectorAll('#content .toolbar button')].map((b) => [b.textContent, b.className, b.children.length])]),
+    ['month', 'reportMode', [['month', 'Month'], ['year', 'Year']], [['Export CSV', '', 0], ['Print report', '', 0]]]);
+    assert.deepEqual(seen.tiles, [['Income', '$80.50', 'amount positive'], ['Expenses', '$83.00', 'amount negative'], ['Net savings', '-$2.50', 'amount negative']]);
+    assert.deepEqual(seen.panels, ['Expenses by category', 'Income and expense trend', 'Transactions']);
+    assert.equal(seen.distribution.length, 3);
+    assert.deepEqual((await session.evaluate(cellTexts, '#content .panel:last-child')).map((cells) => cells[1]),
+      ['Jan food', 'Jan pay', 'Jan rent', 'Jan move', 'Jan fun', 'Jan snack 1', 'Jan snack 2', 'Jan tip']);
+    assert.equal(await session.evaluate(() => document.querySelector('#content .dashboard')), null);
+  });
+
+  await t.test('reports by year: the whole year in tiles, distribution and table; the chart still ends at the month', async () => {
+    await session.evaluate(() => { reportYear = true; });
+    await session.evaluate(showMonth, ['reports', '2024-01']);
+    const seen = await session.evaluate(readView);
+    assert.equal(await session.evaluate(() => document.getElementById('reportMode').value), 'year');
+    assert.deepEqual(seen.tiles, [['Income', '$80.50', 'amount positive'], ['Expenses', '$90.00', 'amount negative'], ['Net savings', '-$9.50', 'amount negative']]);
+    assert.deepEqual(seen.distribution.map(([name, total]) => [name, total]), [['Groceries', '$48.00'], ['Alquiler', '$21.00'], [hostile, '$21.00']]);
+    assert.deepEqual((await session.evaluate(cellTexts, '#content .panel:last-child')).map((cells) => cells[1]),
+      ['Jan food', 'Jan pay', 'Jan rent', 'Jan move', 'Jan fun', 'Jan snack 1', 'Jan snack 2', 'Jan tip', 'February food']);
+    assert.deepEqual((await session.evaluate(readChart)).labels, ['Aug', 'Sep', 'Oct', 'Nov', 'Dec', 'Jan']);
+    await session.evaluate(() => { reportYear = false; });
+    assert.deepEqual(pageErrors(session), []);
+    assert.equal(await session.evaluate(() => window.pwned), undefined);
+  });
+});
+
+test('summary in Spanish', async (t) => {
+  const session = await openLedgerPage(t, { language: 'es-ES' });
+  const welcome = await session.evaluate(() => document.querySelector('.welcome').textContent);
+  assert.equal(welcome, 'Tus finanzas, bajo controlCrea tu primera cuenta o explora el programa con datos de ejemplo.Crear cuenta Cargar ejemplo');
+  await startFrom(session, januaryLedger({ lang: 'auto', region: 'auto', currency: 'EUR' }));
+  await session.evaluate(showMonth, ['summary', '2024-01']);
+  const seen = await session.evaluate(readView);
+  assert.deepEqual(seen.tiles, [
+    ['Saldo total', '1076,60\u00a0€', 'amount'],
+    ['Ingresos', '80,50\u00a0€', 'amount positive'],
+    ['Gastos', '83,00\u00a0€', 'amount negative'],
+    ['Ahorro neto', '-2,50\u00a0€', 'amount negative'],
+  ]);
+  assert.deepEqual(seen.panels, ['Evolución de ingresos y gastos', 'Gastos por categoría', 'Últimos movimientos']);
+  assert.deepEqual(seen.distribution.map(([name]) => name), ['Alimentación', 'Alquiler', hostile]);
+  assert.deepEqual(await session.evaluate(() => [document.querySelector('#content .panelhead button').textContent,
+    [...document.querySelectorAll('#content thead th')].map((th) => th.textContent),
+    document.querySelector('#content tr[data-row="j4"]').cells[2].textContent,
+    [...document.querySelectorAll('#content .legend span')].map((span) => span.textContent),
+    document.querySelector('#content .chart').getAttribute('aria-label')]),
+  ['Movimientos', ['Fecha', 'Concepto', 'Categoría', 'Cuenta', 'Importe'], 'Transferencia', ['Ingresos', 'Gastos'], 'Evolución de ingresos y gastos']);
+  await session.evaluate(() => { reportYear = true; });
+  await session.evaluate(showMonth, ['reports', '2024-01']);
+  assert.deepEqual(await session.evaluate(() => [...document.querySelectorAll('#content .toolbar option, #content .toolbar button')].map((e) => e.textContent)),
+    ['Mes', 'Año', 'Exportar CSV', 'Imprimir informe']);
+  assert.deepEqual((await session.evaluate(readView)).panels, ['Gastos por categoría', 'Evolución de ingresos y gastos', 'Movimientos']);
+});
+
+// Each month is named from a local day inside it: a label made from midnight UTC would name the
+// month before west of UTC.
+for (const timezone of ['America/Los_Angeles', 'Pacific/Kiritimati']) {
+  test(`chart months in ${timezone}`, async (t) => {
+    const session = await openLedgerPage(t, { language: 'en-US', timezone });
+    const ledger = januaryLedger();
+    ledger.transactions.push(entry('old', '0099-12-01', 'income', 400, 'a1', 'salary', 'Long ago'));
+    await startFrom(session, ledger);
+    await session.evaluate(showMonth, ['summary', '2024-01']);
+    assert.deepEqual((await session.evaluate(readChart)).labels, ['Aug', 'Sep', 'Oct', 'Nov', 'Dec', 'Jan']);
+    await session.evaluate(showMonth, ['summary', '2024-03']);
+    assert.deepEqual((await session.evaluate(readChart)).labels, ['Oct', 'Nov', 'Dec', 'Jan', 'Feb', 'Mar']);
+    // A year below 1000: its months are found and named like any other.
+    await session.evaluate(showMonth, ['summary', '0100-02']);
+    const chart = await session.evaluate(readChart);
+    assert.deepEqual(chart.labels, ['Sep', 'Oct', 'Nov', 'Dec', 'Jan', 'Feb']);
+    assert.deepEqual(chart.bars.map((pair) => pair[0][1]), ['0%', '0%', '0%', '100%', '0%', '0%']);
+  });
+}

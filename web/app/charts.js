@@ -1,0 +1,80 @@
+// ---- Trend chart and expense distribution ------------------------------------------------------
+// The two figures that the summary and reports views share: income and expenses of six months as
+// bar pairs, and the expenses of a list by category with share bars.
+
+/** The six months "YYYY-MM" that end at the month `p`, oldest first, across year boundaries. */
+function chartMonths(p) {
+  const end = Number(p.slice(0, 4)) * 12 + Number(p.slice(5, 7)) - 1;
+  const months = [];
+  for (let n = end - 5; n <= end; n++) {
+    months.push(`${String(Math.floor(n / 12)).padStart(4, '0')}-${twoDigits((n % 12) + 1)}`);
+  }
+  return months;
+}
+
+const shortMonth = Object.freeze({ month: 'short' });
+
+/** The short name of a month, from a local day inside it so that no time zone moves it elsewhere. */
+function monthLabel(month) {
+  const day = new Date(2000, 0, 15, 12);
+  day.setFullYear(Number(month.slice(0, 4)), Number(month.slice(5, 7)) - 1, 15); // keeps years 0-99
+  return dateFormat(locale(), 'shortMonth', shortMonth).format(day);
+}
+
+/**
+ * What the summary and reports views read from the transactions, in one pass: the six months that
+ * end at the month `p` with the income and expense of each, and the transactions of the period
+ * `listed` (a month or a year) in stored order. Dates are fixed-width text, so a date lies in a month
+ * exactly when it sorts at or after the month's key and before the next month's key.
+ */
+function periodFigures(p, listed) {
+  const months = chartMonths(p);
+  const totals = months.map(() => ({ income: 0, expense: 0 }));
+  const list = [];
+  const first = months[0];
+  const after = `${months[5]}-99`;
+  for (const x of state.transactions) {
+    const { date, type } = x;
+    if (date.startsWith(listed)) list.push(x);
+    if (date < first || date > after || type === 'transfer') continue;
+    let i = 5;
+    while (date < months[i]) i--;
+    totals[i][type] += x.amount;
+  }
+  return { months, totals, list };
+}
+
+/**
+ * The trend chart of the six months that end at `p`: bar pairs, labels and a legend. The views hand
+ * in the figures they have already gathered for `p`, so that a render passes over the ledger once.
+ */
+function chart(p = period, figures = periodFigures(p, p)) {
+  const { months, totals } = figures;
+  const labels = months.map(monthLabel);
+  let scale = 1;
+  for (const { income, expense } of totals) scale = Math.max(scale, income, expense);
+  const bar = (label, key, total, cls) => `<div class="${cls}" style="height:${(total / scale) * 100}%" title="${esc(`${label} ${t(key)} ${money(total)}`)}"></div>`;
+  const pairs = totals.map(({ income, expense }, i) => `<div class="barpair">${bar(labels[i], 'income', income, 'bar')}${bar(labels[i], 'expense', expense, 'bar expense')}</div>`);
+  return `<div class="chart" role="img" aria-label="${esc(t('trend'))}">${pairs.join('')}</div>`
+    + `<div class="chartlabels">${labels.map((label) => `<span>${esc(label)}</span>`).join('')}</div>`
+    + `<div class="legend"><span><i style="background:#159d88"></i>${esc(t('income'))}</span>`
+    + `<span><i style="background:#d79b65"></i>${esc(t('expense'))}</span></div>`;
+}
+
+/** The expenses of `xs` by category, largest first, each with its share of all of them. */
+function distribution(xs) {
+  const byCategory = new Map();
+  let overall = 0;
+  for (const { type, category, amount } of xs) {
+    if (type !== 'expense') continue;
+    overall += amount;
+    byCategory.set(category, (byCategory.get(category) ?? 0) + amount);
+  }
+  const entries = state.categories
+    .map((category) => [category, byCategory.get(category.id) ?? 0])
+    .filter(([, total]) => total > 0)
+    .sort((a, b) => b[1] - a[1]);
+  if (entries.length === 0) return empty();
+  return entries.map(([category, total]) => `<div class="lineitem"><div class="between"><span>${esc(categoryLabel(category))}</span>`
+    + `<strong>${esc(money(total))}</strong></div><div class="progress"><span style="width:${(total / overall) * 100}%;background:${esc(category.color)}"></span></div></div>`).join('');
+}
