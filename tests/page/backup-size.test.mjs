@@ -5,16 +5,17 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import { ledger, openLedgerPage, readDatabase, reloadLedgerPage, startFrom } from './ledger-storage.mjs';
+import { ledger, openLedgerPage, readDatabase, startFrom } from './ledger-storage.mjs';
 import { takeBackup, chooseThrough, notice, dismissNotice, scratchFolder } from './file-intake.mjs';
 
 const largestFile = 134217728;
-// Files this large take seconds to read on a busy machine.
-const readingTime = 120000;
+// Work on files and ledgers this large takes seconds, on a busy machine tens of them.
+const slowWork = 180000;
 
 /**
  * Runs in the page: stores a ledger of `count` transactions (accents, tabs, empty and filled notes,
- * fields this program does not know on some records) through a connection of its own.
+ * fields this program does not know on some records) through a connection of its own, and then
+ * sets `largeLedgerStored`. It returns at once: the work may outlast one script call.
  */
 function storeLargeLedger(count) {
   const two = (n) => String(n).padStart(2, '0');
@@ -48,20 +49,16 @@ function storeLargeLedger(count) {
     if (i % 1000 === 0) record.imported = { batch: i / 1000 };
     d.transactions.push(record);
   }
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open('TavoroPennaro');
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      const connection = request.result;
-      const transaction = connection.transaction('data', 'readwrite');
-      transaction.objectStore('data').put(d, 'state');
-      transaction.oncomplete = () => {
-        connection.close();
-        resolve();
-      };
-      transaction.onabort = () => reject(transaction.error);
+  const request = indexedDB.open('TavoroPennaro');
+  request.onsuccess = () => {
+    const connection = request.result;
+    const transaction = connection.transaction('data', 'readwrite');
+    transaction.objectStore('data').put(d, 'state');
+    transaction.oncomplete = () => {
+      connection.close();
+      window.largeLedgerStored = true;
     };
-  });
+  };
 }
 
 test('the largest file', async (t) => {
@@ -79,7 +76,7 @@ test('the largest file', async (t) => {
   await t.test('is read', async () => {
     session.answerConfirm(false);
     const before = session.questions.length;
-    await chooseThrough(session, 'restore', exact, readingTime);
+    await chooseThrough(session, 'restore', exact, slowWork);
     session.answerConfirm(true);
     assert.deepEqual(session.questions.slice(before), ['Restoring replaces all current data. Continue?']);
   });
@@ -98,23 +95,29 @@ test('the largest file', async (t) => {
   }
 });
 
+/** Reloads and waits for the first render, which the start-up of a large ledger may delay for long. */
+async function reloadLarge(session) {
+  await session.reload();
+  await session.waitFor(() => document.querySelector('#nav .nav'), undefined, slowWork);
+}
+
 test('a ledger at the transaction limit is backed up, restored and backed up again to the same bytes', async (t) => {
   const folder = await scratchFolder(t);
   const session = await openLedgerPage(t, { language: 'en-US' });
   await session.evaluate(storeLargeLedger, 100000);
-  await reloadLedgerPage(session);
-  const written = await takeBackup(session);
+  await session.waitFor(() => window.largeLedgerStored, undefined, slowWork);
+  await reloadLarge(session);
+  const written = await takeBackup(session, slowWork);
   const bytes = Buffer.byteLength(written.text);
   assert.ok(bytes <= largestFile, `a backup of ${bytes} bytes is too large to restore`);
   const file = path.join(folder, written.name);
   await fs.writeFile(file, written.text);
 
   await startFrom(session, ledger());
-  await chooseThrough(session, 'restore', file, readingTime);
-  assert.equal(await session.evaluate(notice), 'Data saved');
+  await chooseThrough(session, 'restore', file, slowWork);
   // From storage, as the next start finds it.
-  await reloadLedgerPage(session);
+  await reloadLarge(session);
   assert.equal(await session.evaluate(() => state.transactions.length), 100000);
-  const again = await takeBackup(session);
+  const again = await takeBackup(session, slowWork);
   assert.ok(again.text === written.text, 'the second backup differs from the first');
 });

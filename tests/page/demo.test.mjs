@@ -52,13 +52,17 @@ const januaryThird = [
 test('sample data', async (t) => {
   const session = await openLedgerPage(t, { language: 'en-US', ...inits([pinClock]) });
   const stored = async () => (await session.evaluate(readDatabase)).state;
+  const loadDemo = async () => {
+    await session.click('#nav button[data-action="nav:settings"]');
+    await session.click('#content button[data-action="demo"]');
+  };
 
   /** Starts the page on `today` from `start`, loads the sample data and returns the stored ledger. */
   async function loadOn(today, start) {
     await session.evaluate((day) => sessionStorage.setItem('today', day), today);
     await session.evaluate(storeRecord, start);
     await reloadLedgerPage(session);
-    await session.evaluate(() => action('demo'));
+    await loadDemo();
     await session.waitFor(() => document.getElementById('status').textContent.endsWith('guardados')
       || document.getElementById('status').textContent === 'Data saved');
     return stored();
@@ -140,7 +144,7 @@ test('sample data', async (t) => {
       const before = [await session.evaluate(() => JSON.stringify(state)), await session.evaluate(statusAndNotice)];
       const questions = session.questions.length;
       session.answerConfirm(false);
-      await session.evaluate(() => action('demo'));
+      await loadDemo();
       session.answerConfirm(true);
       assert.equal(await session.evaluate(notice), message);
       assert.equal(session.questions.length, questions + (asks ? 1 : 0));

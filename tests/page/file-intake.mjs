@@ -12,8 +12,8 @@ export async function fileMenu(session, verb) {
 }
 
 /** The backup the File menu's entry downloads: { name, text }. */
-export function takeBackup(session) {
-  return session.download(() => fileMenu(session, 'backup'));
+export function takeBackup(session, timeout) {
+  return session.download(() => fileMenu(session, 'backup'), timeout);
 }
 
 /** A file for the chooser: a name and its content (text, written as UTF-8, or bytes). */

@@ -27,6 +27,15 @@ test('the file chooser', async (t) => {
     }
   });
 
+  await t.test('a CSV file chosen for import is imported', async () => {
+    const csv = '\uFEFFdate,type,account,category,description,amount\r\n2025-01-02,expense,Main,Groceries,Bread,2.50';
+    await chooseThrough(session, 'import', file('movements.csv', csv));
+    assert.equal(session.questions.at(-1), 'Import 1 transactions?');
+    assert.equal(await session.evaluate(notice), '1 transactions imported.');
+    const stored = (await session.evaluate(readDatabase)).state;
+    assert.deepEqual(stored.transactions.map((x) => [x.date, x.description, x.amount, x.category]), [['2025-01-02', 'Bread', 250, 'food']]);
+  });
+
   await t.test('the same file chosen twice is read twice', async () => {
     session.answerConfirm(false);
     const before = session.questions.length;
@@ -95,22 +104,24 @@ test('dropped files', async (t) => {
   });
 
   // Only a name ending in ".json", in any case, restores; every other file goes to the CSV import.
-  const names = [['backup.JSON', true], ['backup.json', true], ['movements.csv', false], ['backup.json.txt', false], ['backup', false]];
-  for (const [name, restores] of names) {
-    await t.test(`${name} is ${restores ? 'restored' : 'imported'}`, async () => {
+  const csv = 'date,type,account,category,description,amount\n2025-01-02,expense,Main,Groceries,Bread,2.50';
+  const names = [['backup.JSON', 'restore'], ['backup.json', 'restore'], ['movements.csv', 'import'], ['backup.json.txt', 'import'], ['backup', 'import']];
+  for (const [name, mode] of names) {
+    await t.test(`${name} goes to the ${mode}`, async () => {
       await session.evaluate(dismissNotice);
       session.answerConfirm(false);
       const before = session.questions.length;
-      const dropped = await session.evaluate(dropFiles, [[name, JSON.stringify(second)]]);
+      const dropped = await session.evaluate(dropFiles, [[name, csv]]);
       await untilIdle(session);
       session.answerConfirm(true);
       assert.deepEqual([dropped.highlighted, dropped.dropPrevented, dropped.after], [true, true, false]);
-      if (restores) {
-        assert.deepEqual(session.questions.slice(before), [question]);
-      } else {
-        // A backup is no CSV file of transactions: the import refuses it.
+      if (mode === 'restore') {
+        // A CSV text is no JSON: the restore refuses it with the parser's message.
         assert.equal(session.questions.length, before);
-        assert.match(await session.evaluate(notice), /^Invalid data: /);
+        assert.match(await session.evaluate(notice), /^Invalid data: ./);
+        assert.notEqual(await session.evaluate(notice), 'Invalid data: Invalid data');
+      } else {
+        assert.deepEqual(session.questions.slice(before), ['Import 1 transactions?']);
       }
     });
   }
