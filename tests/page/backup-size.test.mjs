@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { ledger, openLedgerPage, readDatabase, startFrom } from './ledger-storage.mjs';
-import { takeBackup, chooseThrough, notice, dismissNotice, scratchFolder } from './file-intake.mjs';
+import { takeBackup, chooseThrough, notice, dismissNotice, scratchFolder, inits } from './file-intake.mjs';
 
 const largestFile = 134217728;
 // Work on files and ledgers this large takes seconds, on a busy machine tens of them.
@@ -63,7 +63,7 @@ function storeLargeLedger(count) {
 
 test('the largest file', async (t) => {
   const folder = await scratchFolder(t);
-  const session = await openLedgerPage(t, { language: 'en-US' });
+  const session = await openLedgerPage(t, { language: 'en-US', ...inits() });
   // A backup padded with blanks after its closing brace to exactly the largest size, and a file one byte larger.
   const exact = path.join(folder, 'exact.json');
   const padded = Buffer.alloc(largestFile, ' ');

@@ -163,7 +163,7 @@ test('backup and restore', async (t) => {
     await session.click('#nav button[data-action="nav:accounts"]');
     await chooseThrough(session, 'restore', file('spanish.json', spanish));
     assert.equal(session.questions.at(-1), words.en.question);
-    assert.deepEqual(await session.evaluate(statusAndNotice), { status: words.es.saved, notice: words.es.saved });
+    assert.deepEqual([(await session.evaluate(statusAndNotice)).status, await session.evaluate(notice)], [words.es.saved, words.es.saved]);
     assert.deepEqual(await session.evaluate(() => [document.documentElement.lang, document.getElementById('title').textContent]),
       ['es', words.es.title]);
     assert.deepEqual(await stored(), JSON.parse(spanish));
@@ -211,7 +211,7 @@ test('backup and restore', async (t) => {
 });
 
 test('a chosen file is decoded as UTF-8 whatever its first bytes', async (t) => {
-  const session = await openLedgerPage(t, { language: 'en-US' });
+  const session = await openLedgerPage(t, { language: 'en-US', ...inits() });
   const english = ledger({ lang: 'en' });
   const text = JSON.stringify(english);
   // The first account's name written between the bytes `head` and `tail`.

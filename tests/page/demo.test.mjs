@@ -2,7 +2,7 @@
 // default categories that the user renamed, retyped or deleted, and the cases where it is refused.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { ledger, openLedgerPage, readDatabase, storeRecord, reloadLedgerPage, statusAndNotice } from './ledger-storage.mjs';
+import { ledger, openLedgerPage, readDatabase, storeRecord, reloadLedgerPage } from './ledger-storage.mjs';
 import { notice, dismissNotice, inits, pinClock } from './file-intake.mjs';
 
 const question = {
@@ -57,20 +57,24 @@ test('sample data', async (t) => {
     await session.click('#content button[data-action="demo"]');
   };
 
-  /** Starts the page on `today` from `start`, loads the sample data and returns the stored ledger. */
-  async function loadOn(today, start) {
+  /**
+   * Starts the page on `today` from `start`, loads the sample data from the settings view, or from
+   * the overview's welcome panel with `welcome`, and returns the stored ledger.
+   */
+  async function loadOn(today, start, welcome) {
     await session.evaluate((day) => sessionStorage.setItem('today', day), today);
     await session.evaluate(storeRecord, start);
     await reloadLedgerPage(session);
-    await loadDemo();
+    if (welcome) await session.click('#content .welcome button[data-action="demo"]');
+    else await loadDemo();
     await session.waitFor(() => document.getElementById('status').textContent.endsWith('guardados')
       || document.getElementById('status').textContent === 'Data saved');
     return stored();
   }
 
-  await t.test('on the 3rd of January, in English: the account, six months up to today, the budgets and the goal', async () => {
+  await t.test('on the 3rd of January, in English, from the welcome panel: the account, six months up to today, the budgets and the goal', async () => {
     const before = session.questions.length;
-    const sample = await loadOn('2025-01-03', emptyLedger('en'));
+    const sample = await loadOn('2025-01-03', emptyLedger('en'), true);
     assert.deepEqual(session.questions.slice(before), [question.en]);
     assert.deepEqual(rows(sample), januaryThird);
     const [account] = sample.accounts;
@@ -141,14 +145,14 @@ test('sample data', async (t) => {
       await session.evaluate(storeRecord, start);
       await reloadLedgerPage(session);
       await session.evaluate(dismissNotice);
-      const before = [await session.evaluate(() => JSON.stringify(state)), await session.evaluate(statusAndNotice)];
+      const before = await session.evaluate(() => JSON.stringify(state));
       const questions = session.questions.length;
       session.answerConfirm(false);
       await loadDemo();
       session.answerConfirm(true);
       assert.equal(await session.evaluate(notice), message);
       assert.equal(session.questions.length, questions + (asks ? 1 : 0));
-      assert.equal(await session.evaluate(() => JSON.stringify(state)), before[0]);
+      assert.equal(await session.evaluate(() => JSON.stringify(state)), before);
       assert.deepEqual(await stored(), start);
     });
   }

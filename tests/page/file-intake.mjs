@@ -36,15 +36,29 @@ export function untilIdle(session, timeout) {
   return session.waitFor(() => !document.querySelector('body > main').inert, undefined, timeout);
 }
 
-/** Runs in the page: the text of the notice on screen, '' when none shows. */
-export function notice() {
-  const toast = document.getElementById('toast');
-  return getComputedStyle(toast).display === 'none' ? '' : toast.textContent;
+/**
+ * Init script: keeps the text of every notice as it comes up, in `shownNotices`, so that a test on
+ * a busy machine still sees a notice that has hidden itself again before the test looked.
+ */
+export function recordNotices() {
+  window.shownNotices = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const toast = document.getElementById('toast');
+    new MutationObserver(() => {
+      if (toast.style.display !== 'none') window.shownNotices.push(toast.textContent);
+    }).observe(toast, { childList: true, characterData: true, subtree: true, attributes: true });
+  });
 }
 
-/** Runs in the page: takes the notice off the screen, so that the next step starts without one. */
+/** Runs in the page: the text of the last notice shown since the last `dismissNotice`, '' for none. */
+export function notice() {
+  return window.shownNotices.at(-1) ?? '';
+}
+
+/** Runs in the page: takes the notice off the screen and out of the record, so that the next step starts without one. */
 export function dismissNotice() {
   document.getElementById('toast').style.display = 'none';
+  window.shownNotices = [];
 }
 
 /** Runs in the page: what a user sees of the ledger and the view, and what the footer says. */
@@ -81,9 +95,9 @@ export function initScripts(scripts) {
   for (const [source, argument] of scripts) (0, eval)(`(${source})`)(argument);
 }
 
-/** Combines init functions with their arguments into the options of one page. */
+/** Combines init functions with their arguments, and the record of notices, into the options of one page. */
 export function inits(...scripts) {
-  return { init: initScripts, initArg: scripts.map(([fn, argument]) => [String(fn), argument]) };
+  return { init: initScripts, initArg: [[recordNotices], ...scripts].map(([fn, argument]) => [String(fn), argument]) };
 }
 
 /** Init script: keeps the media type of every blob the page turns into an address, in `blobTypes`. */

@@ -12,7 +12,7 @@ const second = { ...ledger({ lang: 'en', theme: 'dark' }), accounts: [{ id: 'oth
 const question = 'Restoring replaces all current data. Continue?';
 
 test('the file chooser', async (t) => {
-  const session = await openLedgerPage(t, { language: 'en-US' });
+  const session = await openLedgerPage(t, { language: 'en-US', ...inits() });
   const input = () => session.evaluate(() => {
     const element = document.getElementById('file');
     return { accept: element.accept, files: element.files.length };
@@ -74,7 +74,7 @@ test('while a file is taken in', async (t) => {
 });
 
 test('dropped files', async (t) => {
-  const session = await openLedgerPage(t, { language: 'en-US' });
+  const session = await openLedgerPage(t, { language: 'en-US', ...inits() });
   await startFrom(session, first);
 
   await t.test('the highlight shows while files are dragged over the page and goes when they leave or drop', async () => {

@@ -59,9 +59,34 @@ function dialog() {
   };
 }
 
-function openDialog(session) {
-  return session.evaluate(() => action('resetData'));
+/** Opens the reset dialog from the settings view's data-management panel. */
+async function openDialog(session) {
+  await session.click('#nav button[data-action="nav:settings"]');
+  await session.click('#content button[data-action="resetData"]');
 }
+
+/** Runs in the page: the data-management panel, the last of the settings view. */
+function dataPanel() {
+  const panel = [...document.querySelectorAll('#content section.panel')].at(-1);
+  return {
+    title: panel.querySelector('.panelhead h2').textContent,
+    text: panel.querySelector('p.muted').textContent,
+    buttons: [...panel.querySelectorAll('.toolbar button')].map((b) => [b.textContent, b.dataset.action, b.className]),
+  };
+}
+
+const panels = {
+  es: {
+    title: 'Gestión de datos',
+    text: 'Explora el programa con datos ficticios o elimina todos los datos financieros para empezar de nuevo. Se conservan tus preferencias.',
+    buttons: [['Cargar datos de demostración', 'demo', ''], ['Restablecer datos', 'resetData', 'danger']],
+  },
+  en: {
+    title: 'Data management',
+    text: 'Explore the app with sample data or clear all financial data to start over. Your preferences are retained.',
+    buttons: [['Load demo data', 'demo', ''], ['Reset data', 'resetData', 'danger']],
+  },
+};
 
 /** A ledger with data of every kind, custom categories and an edited default, in `lang`. */
 function fullLedger(lang, settings = {}) {
@@ -99,9 +124,10 @@ function resetLedger(settings) {
 test('the reset dialog', async (t) => {
   const session = await openLedgerPage(t, { language: 'en-US' });
   for (const lang of ['es', 'en']) {
-    await t.test(`opens with its texts in ${lang === 'es' ? 'Spanish' : 'English'}, empty, the confirm button disabled`, async () => {
+    await t.test(`opens from the settings view's last panel with its texts in ${lang === 'es' ? 'Spanish' : 'English'}, empty, the confirm button disabled`, async () => {
       await startFrom(session, fullLedger(lang));
       await openDialog(session);
+      assert.deepEqual(await session.evaluate(dataPanel), panels[lang]);
       assert.deepEqual(await session.evaluate(dialog), {
         ...texts[lang], open: true, input: '', error: '', confirmEnabled: false, focused: 'resetInput', disabledControls: 1,
       });
@@ -117,7 +143,7 @@ test('the reset dialog', async (t) => {
 
   await t.test('opening it again while open changes nothing', async () => {
     await session.fill('#resetInput', 'DEL');
-    await openDialog(session);
+    await session.evaluate(() => action('resetData'));
     assert.deepEqual(await session.evaluate(() => [document.getElementById('resetInput').value, document.getElementById('resetDialog').open]), ['DEL', true]);
   });
 
@@ -163,7 +189,6 @@ test('a reset', async (t) => {
   await t.test('whose write fails keeps the dialog open with the error line and the ledger as it was', async () => {
     const before = fullLedger('es');
     await startFrom(session, before);
-    await session.click('#nav button[data-action="nav:accounts"]');
     await setWrites('fail');
     await typeAndConfirm(' BORRAR ');
     await untilIdle(session);
@@ -173,7 +198,7 @@ test('a reset', async (t) => {
     });
     assert.deepEqual(await stored(), before);
     assert.deepEqual(await session.evaluate(() => [JSON.stringify(state), document.getElementById('title').textContent]),
-      [JSON.stringify(before), 'Cuentas']);
+      [JSON.stringify(before), 'Preferencias']);
   });
 
   await t.test('keeps the dialog open against Escape while it runs, then leaves only defaults and the preferences', async () => {
