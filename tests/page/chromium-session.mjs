@@ -153,9 +153,9 @@ class ChromiumSession {
     return this.page.setInputFiles(selector, files);
   }
 
-  /** Runs `trigger` and returns the download it causes, with its suggested name and text. */
-  async download(trigger) {
-    const [download] = await Promise.all([this.page.waitForEvent('download'), trigger()]);
+  /** Runs `trigger` and returns the download it causes (within `timeout` ms), with its suggested name and text. */
+  async download(trigger, timeout = 30000) {
+    const [download] = await Promise.all([this.page.waitForEvent('download', { timeout }), trigger()]);
     const file = await download.path();
     return { name: download.suggestedFilename(), text: await fs.readFile(file, 'utf8') };
   }

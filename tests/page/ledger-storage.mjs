@@ -92,6 +92,18 @@ export function storeRecord(value) {
   });
 }
 
+/** Runs in the page: opens the database at version 2, which asks every other connection to close. */
+export function upgradeDatabase() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('TavoroPennaro', 2);
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      request.result.close();
+      resolve();
+    };
+  });
+}
+
 /** Stores `value` as the record and reloads, so that the page starts from it. */
 export async function startFrom(session, value) {
   await session.evaluate(storeRecord, value);

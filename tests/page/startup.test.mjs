@@ -4,6 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   ledger, holdDatabaseCreation, openClosingPage, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, statusAndNotice, pageErrors,
+  upgradeDatabase,
 } from './ledger-storage.mjs';
 
 const languages = [
@@ -135,18 +136,6 @@ test('a stored record that fails validation', async (t) => {
     assert.equal((await session.evaluate(readDatabase)).state.settings.theme, 'dark');
   });
 });
-
-/** Runs in the page: opens the database at version 2, which asks every other connection to close. */
-function upgradeDatabase() {
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open('TavoroPennaro', 2);
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      request.result.close();
-      resolve();
-    };
-  });
-}
 
 test('a newer database version', async (t) => {
   const session = await openLedgerPage(t, { language: 'es-ES', colorScheme: 'light' });

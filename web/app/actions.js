@@ -21,12 +21,12 @@ const verbs = {
   exportAll,
   exportReport,
   print: printReport,
-  backup: notYetAvailable,       // downloads the JSON backup
-  restore: notYetAvailable,      // chooses a backup file to restore
-  import: notYetAvailable,       // chooses a CSV file to import
+  backup,
+  restore: () => chooseFile('restore'),
+  import: () => chooseFile('import'),
   apply,
-  demo: notYetAvailable,         // adds the sample data
-  resetData: notYetAvailable,    // opens the reset dialog
+  demo,
+  resetData: showReset,
 };
 
 function action(s) {

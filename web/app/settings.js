@@ -23,5 +23,5 @@ function settings() {
     + `<p class="muted">${esc(message('La copia JSON contiene todos los datos y preferencias. Guárdala en un lugar seguro.',
       'The JSON backup contains all data and preferences. Keep it somewhere safe.'))}</p>`;
   const csv = `<p class="muted">${esc(t('csvHelp'))}</p>${button('import', 'import')} ${button('export', 'exportAll')}`;
-  return panel('settings', rows) + panel('backup', backup) + panel('import', csv);
+  return panel('settings', rows) + panel('backup', backup) + panel('import', csv) + dataPanel();
 }
