@@ -8,7 +8,7 @@ function notYetAvailable() {}
 
 const verbs = {
   manual: notYetAvailable,       // opens the user guide
-  about: notYetAvailable,        // opens the about dialog
+  about: showAbout,
   nav: navigate,
   add: notYetAvailable,          // entry form for a new record of the collection
   edit: notYetAvailable,         // entry form on the record
