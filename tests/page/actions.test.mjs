@@ -45,7 +45,7 @@ test('action verbs', async (t) => {
     const observe = () => JSON.stringify([state, page, sort, ascending, [...selected], document.getElementById('content').innerHTML,
       document.querySelectorAll('dialog[open]').length, document.getElementById('status').textContent]);
     const before = await session.evaluate(observe);
-    const verbs = ['', 'bogus', 'constructor', 'toString', '__proto__', 'manual', 'add:transactions', 'edit:accounts:a',
+    const verbs = ['', 'bogus', 'constructor', 'toString', '__proto__', 'add:transactions', 'edit:accounts:a',
       'duplicate:transactions:t', 'delete:accounts:a', 'export', 'exportAll', 'exportReport', 'backup', 'restore', 'import',
       'apply', 'demo', 'resetData'];
     await session.evaluate((list) => list.forEach((s) => action(s)), verbs);

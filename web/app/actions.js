@@ -7,7 +7,7 @@
 function notYetAvailable() {}
 
 const verbs = {
-  manual: notYetAvailable,       // opens the user guide
+  manual: () => showHelp(),      // the user guide comes with help.js, which loads after this script
   about: showAbout,
   nav: navigate,
   add: notYetAvailable,          // entry form for a new record of the collection
