@@ -108,9 +108,11 @@ std::string csp_digest(std::vector<std::uint8_t> bytes) {
 TEST(AssetRecord, CarriesTheScriptDigestsInTheirOrderAndNoPerDocumentOnes) {
   const tavoro::AssetRecord record = tavoro::embedded_asset_record();
   std::vector<std::string> expected;
-  for (std::string_view script : {"/app.js", "/tavoro-desktop-native.js", "/help.js"})
-    if (page_keys().contains(std::string(script)))
-      expected.push_back(csp_digest(*tavoro::find_document(record.documents, script)));
+  for (std::string_view script : {"/app.js", "/tavoro-desktop-native.js", "/help.js"}) {
+    const auto document = tavoro::find_document(record.documents, script);
+    ASSERT_TRUE(document.has_value()) << script;
+    expected.push_back(csp_digest(*document));
+  }
   std::vector<std::string> digests;
   for (const auto& digest : record.script_digests) {
     EXPECT_EQ(digest.kind, "script");

@@ -131,18 +131,25 @@ TEST(Serving, AnEmptyTableFindsNothing) {
   EXPECT_EQ(answer.body, bytes_of("asset not found: index.html"));
 }
 
-// The two documents of the real page that only this program's own files provide.
-TEST(Serving, TheRealPageServesItsReadMeAsTextAndItsImageAsPng) {
+// The documents of the real page that this program's own files provide, each as its file reads:
+// none of them falls back to the start page.
+TEST(Serving, TheRealPageServesItsScriptsReadMeAndImageAsTheyAre) {
   const DocumentTable documents = tavoro::embedded_asset_record().documents;
   const std::filesystem::path page = PAGE_DIR;
-
-  const Answer readme = tavoro::serve(documents, "/LEEME.txt");
-  EXPECT_EQ(readme.content_type, "text/plain");
-  EXPECT_EQ(readme.body, read_bytes(page / "LEEME.txt"));
-
-  const Answer image = tavoro::serve(documents, "/about-icon.png");
-  EXPECT_EQ(image.content_type, "image/png");
-  EXPECT_EQ(image.body, read_bytes(page / "about-icon.png"));
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"LEEME.txt", "text/plain"},
+      {"about-icon.png", "image/png"},
+      {"app.js", "text/javascript"},
+      {"tavoro-desktop-native.js", "text/javascript"},
+      {"help.js", "text/javascript"},
+  };
+  for (const auto& [name, content_type] : cases) {
+    SCOPED_TRACE(name);
+    const Answer answer = tavoro::serve(documents, "/" + std::string(name));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.content_type, content_type);
+    EXPECT_EQ(answer.body, read_bytes(page / name));
+  }
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ test('menu bar', async (t) => {
         ['Budgets', 'nav:budgets', ''], ['Savings goals', 'nav:goals', ''], ['Recurring', 'nav:recurring', ''],
         ['Reports', 'nav:reports', ''], ['Categories', 'nav:categories', '']]],
       ['Tools', [['Settings', 'nav:settings', 'Ctrl+,'], ['Print report', 'print', '']]],
-      // The words of the last two entries come with the user guide and the about dialog.
-      ['Help', [[await session.evaluate(() => t('manual')), 'manual', 'F1'], [await session.evaluate(() => t('about')), 'about', '']]],
+      ['Help', [['User guide', 'manual', 'F1'], ['About Tavoro Pennaro', 'about', '']]],
     ]);
   });
 

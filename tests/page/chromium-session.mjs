@@ -70,6 +70,12 @@ export async function openPage(options = {}) {
   const page = await context.newPage();
   const session = new ChromiumSession(context, page);
   if (options.init) await page.addInitScript(options.init, options.initArg);
+  for (const [name, delay] of Object.entries(options.slowDocuments ?? {})) {
+    await page.route(`${origin}/${name}`, async (route) => {
+      await new Promise((resolve) => setTimeout(resolve, delay));
+      await route.continue();
+    });
+  }
   await page.goto(`${origin}/${options.path ?? 'index.html'}`);
   return session;
 }

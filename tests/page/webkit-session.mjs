@@ -20,6 +20,7 @@ after(() => driver?.stop());
 
 /** Opens the page in a fresh test host with its own storage; the options are harness.mjs's. */
 export async function openPage(options = {}) {
+  if (options.slowDocuments) throw new Error('slowDocuments: the test host answers every document at once');
   driver ??= await startDriver();
   const folder = await fs.mkdtemp(path.join(driver.home, 'session-'));
   const downloads = path.join(folder, 'downloads');

@@ -7,8 +7,8 @@
 function notYetAvailable() {}
 
 const verbs = {
-  manual: notYetAvailable,       // opens the user guide
-  about: notYetAvailable,        // opens the about dialog
+  manual: () => showHelp(),      // the user guide comes with help.js, which loads after this script
+  about: showAbout,
   nav: navigate,
   add: (collection) => modal(collection),
   edit: (collection, id) => modal(collection, id),

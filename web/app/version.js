@@ -28,6 +28,6 @@ async function askDistributionVersion() {
 /** Writes the version into the footer and the about dialog, in the interface language. */
 function updateVersionLabels() {
   $('#footerVersion').textContent = distributionVersion ? ' · ' + distributionVersion : '';
-  $('#aboutVersion').textContent = message('Versión', 'Version') + ' '
+  $('#aboutVersion').textContent = aboutText[lang()].version + ' '
     + (distributionVersion ?? message('no disponible', 'unavailable'));
 }
