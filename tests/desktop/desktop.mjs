@@ -10,6 +10,8 @@ import path from 'node:path';
 const run = promisify(execFile);
 export const root = path.resolve(import.meta.dirname, '../..');
 export const programPath = process.env.PROGRAM ?? path.join(root, 'build/src/tavoro-pennaro');
+// The program's shell and page with test-only arguments, e.g. an init script (tests/testhost).
+export const testHostPath = process.env.TEST_HOST ?? path.join(root, 'build/tests/testhost/tavoro-pennaro-testhost');
 export const pageDir = process.env.PAGE_DIR ?? path.join(root, 'build/web');
 export const identifier = 'com.riradozero.tavoropennaro';
 const windowName = '^Tavoro Pennaro$';
@@ -83,10 +85,11 @@ export class Desktop {
   }
 
   /**
-   * Starts the program. Returns the child with `exited`, a promise of { code, stderr }.
+   * Starts the program (or `program`, e.g. the test host) in the working folder `cwd`. Returns the
+   * child with `exited`, a promise of { code, stderr }.
    */
-  startProgram(args = []) {
-    const child = spawn(programPath, args, { env: this.env, stdio: ['ignore', 'pipe', 'pipe'] });
+  startProgram(args = [], { program = programPath, cwd } = {}) {
+    const child = spawn(program, args, { env: this.env, cwd, stdio: ['ignore', 'pipe', 'pipe'] });
     let stderr = '';
     child.stderr.on('data', (chunk) => { stderr += chunk; });
     child.exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal, stderr })));
@@ -94,10 +97,26 @@ export class Desktop {
   }
 
   /** The program's visible main window, by the process that owns it. */
-  async windowOf(child) {
+  windowOf(child) {
+    return this.windowNamed(child, windowName);
+  }
+
+  /** Waits for a visible window of the process whose title matches the pattern `name`. */
+  async windowNamed(child, name, timeout = 20000) {
     const found = await waitUntil(() => this.tool('xdotool',
-      ['search', '--all', '--onlyvisible', '--pid', String(child.pid), '--name', windowName]).catch(() => ''), 'the main window');
+      ['search', '--all', '--onlyvisible', '--pid', String(child.pid), '--name', name]).catch(() => ''), `the window ${name}`, timeout);
     return found.trim().split('\n')[0];
+  }
+
+  /** The visible windows of the process, with their titles (empty for a window without one). */
+  async windowsOf(child) {
+    const ids = await this.tool('xdotool', ['search', '--onlyvisible', '--pid', String(child.pid)]).catch(() => '');
+    const windows = [];
+    for (const id of ids.trim().split('\n').filter(Boolean)) {
+      const title = await this.tool('xdotool', ['getwindowname', id]).catch(() => null);
+      if (title !== null) windows.push({ id, title: title.replace(/\n$/, '') });
+    }
+    return windows;
   }
 
   /** Position and size of a window's contents on the screen. */
@@ -138,6 +157,10 @@ export class Desktop {
 
   async key(windowId, keys) {
     await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'key', '--clearmodifiers', keys]);
+  }
+
+  async type(windowId, text) {
+    await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'type', '--delay', '10', text]);
   }
 
   /** Asks the window manager to close the window, as its close button or Alt+F4 does. */
