@@ -46,8 +46,7 @@ test('action verbs', async (t) => {
       document.querySelectorAll('dialog[open]').length, document.getElementById('status').textContent]);
     const before = await session.evaluate(observe);
     const verbs = ['', 'bogus', 'constructor', 'toString', '__proto__', 'manual', 'about', 'add:transactions', 'edit:accounts:a',
-      'duplicate:transactions:t', 'delete:accounts:a', 'export', 'exportAll', 'exportReport', 'backup', 'restore', 'import',
-      'apply', 'demo', 'resetData'];
+      'duplicate:transactions:t', 'delete:accounts:a', 'export'];
     await session.evaluate((list) => list.forEach((s) => action(s)), verbs);
     assert.equal(await session.evaluate(observe), before);
     assert.deepEqual(pageErrors(session), []);

@@ -101,10 +101,10 @@ class WebKitSession {
   /** Runs `fn(arg)` in the page and returns its (awaited) result. */
   async evaluate(fn, arg) {
     const encoded = arg === undefined ? null : JSON.stringify(encodeValue(arg));
-    let outcome = await this.answeringQuestions(this.webdriver.execute(evaluationScript(String(fn)), [encoded]));
+    let outcome = await this.answeringQuestions(() => this.webdriver.execute(evaluationScript(String(fn)), [encoded]));
     if (outcome === null) {
       await this.answerQuestions();
-      outcome = await this.answeringQuestions(this.webdriver.execute('return window.testHostEvaluation'));
+      outcome = await this.answeringQuestions(() => this.webdriver.execute('return window.testHostEvaluation'));
     }
     this.errors.push(...outcome.errors);
     if ('thrown' in outcome) throw new Error(`evaluate: ${outcome.thrown}`);
@@ -124,7 +124,7 @@ class WebKitSession {
 
   async click(selector) {
     const element = await this.element(selector);
-    await this.untilInteractable(() => this.answeringQuestions(this.webdriver.click(element)));
+    await this.untilInteractable(() => this.answeringQuestions(() => this.webdriver.click(element)));
     await this.settle();
   }
 
@@ -138,10 +138,11 @@ class WebKitSession {
   /** Presses a key or chord on the focused element, e.g. "Escape" or "Control+n". */
   async press(chord) {
     const codes = chordKeys(chord).map(keyCode);
-    await this.answeringQuestions(this.webdriver.performKeys([
+    const actions = [
       ...codes.map((value) => ({ type: 'keyDown', value })),
       ...codes.reverse().map((value) => ({ type: 'keyUp', value })),
-    ]));
+    ];
+    await this.answeringQuestions(() => this.webdriver.performKeys(actions));
     await this.settle();
   }
 
@@ -186,7 +187,7 @@ class WebKitSession {
       await fs.writeFile(paths.at(-1), file.buffer);
     }
     const element = await this.element(selector);
-    await this.webdriver.sendKeys(element, paths.join('\n'));
+    await this.answeringQuestions(() => this.webdriver.sendKeys(element, paths.join('\n')));
     await this.settle();
   }
 
@@ -236,7 +237,7 @@ class WebKitSession {
     const end = Date.now() + timeout;
     for (;;) {
       try {
-        return await this.webdriver.findElement(selector);
+        return await this.answeringQuestions(() => this.webdriver.findElement(selector));
       } catch (error) {
         if (error.code !== 'no such element' || Date.now() > end) throw error;
       }
@@ -265,16 +266,26 @@ class WebKitSession {
   }
 
   /**
-   * Waits for a command while answering the questions it raises: a confirm box blocks the page, so
-   * a key press or script that asks one only ends once the box has been answered.
+   * Runs a command (a function that sends it) while answering the questions it raises: a confirm
+   * box blocks the page, so a key press or script that asks one only ends once the box has been
+   * answered. A question that the page asked on its own before the command (after reading a file,
+   * say) makes the driver refuse the command unrun: it is answered and the command sent again.
    */
-  async answeringQuestions(command) {
-    let ended = false;
-    const outcome = command.finally(() => { ended = true; });
+  async answeringQuestions(send) {
     for (;;) {
-      await Promise.race([outcome.catch(() => {}), sleep(25)]);
-      if (ended) return outcome;
-      await this.answerQuestions();
+      let ended = false;
+      const outcome = send().finally(() => { ended = true; });
+      for (;;) {
+        await Promise.race([outcome.catch(() => {}), sleep(25)]);
+        if (ended) break;
+        await this.answerQuestions();
+      }
+      try {
+        return await outcome;
+      } catch (error) {
+        if (error.code !== 'unexpected alert open') throw error;
+        await this.answerQuestions();
+      }
     }
   }
 
@@ -293,6 +304,12 @@ class WebKitSession {
   }
 
   async collectErrors() {
-    this.errors.push(...await this.webdriver.execute('return (window.testHostPageErrors ?? []).splice(0)'));
+    // No result (null) when a question opened while the script ran: answer it and ask again.
+    let errors = null;
+    while (errors === null) {
+      errors = await this.answeringQuestions(() => this.webdriver.execute('return (window.testHostPageErrors ?? []).splice(0)'));
+      if (errors === null) await this.answerQuestions();
+    }
+    this.errors.push(...errors);
   }
 }

@@ -18,15 +18,15 @@ const verbs = {
   clear: clearSelection,
   deleteSelected,
   export: notYetAvailable,       // CSV export of the transactions view's list
-  exportAll: notYetAvailable,    // CSV export of every transaction
-  exportReport: notYetAvailable, // CSV export of the report period
+  exportAll,
+  exportReport,
   print: printReport,
-  backup: notYetAvailable,       // downloads the JSON backup
-  restore: notYetAvailable,      // chooses a backup file to restore
-  import: notYetAvailable,       // chooses a CSV file to import
-  apply: notYetAvailable,        // posts the due recurring rules
-  demo: notYetAvailable,         // adds the sample data
-  resetData: notYetAvailable,    // opens the reset dialog
+  backup,
+  restore: () => chooseFile('restore'),
+  import: () => chooseFile('import'),
+  apply,
+  demo,
+  resetData: showReset,
 };
 
 function action(s) {
