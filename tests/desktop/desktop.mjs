@@ -10,8 +10,6 @@ import path from 'node:path';
 const run = promisify(execFile);
 export const root = path.resolve(import.meta.dirname, '../..');
 export const programPath = process.env.PROGRAM ?? path.join(root, 'build/src/tavoro-pennaro');
-// The program's shell and page with test-only arguments, e.g. an init script (tests/testhost).
-export const testHostPath = process.env.TEST_HOST ?? path.join(root, 'build/tests/testhost/tavoro-pennaro-testhost');
 export const pageDir = process.env.PAGE_DIR ?? path.join(root, 'build/web');
 export const identifier = 'com.riradozero.tavoropennaro';
 const windowName = '^Tavoro Pennaro$';
@@ -155,12 +153,12 @@ export class Desktop {
     await this.tool('xdotool', ['mousemove', '--window', windowId, String(x), String(y), 'click', '1']);
   }
 
-  async key(windowId, keys) {
-    await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'key', '--clearmodifiers', keys]);
-  }
-
   async type(windowId, text) {
     await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'type', '--delay', '10', text]);
+  }
+
+  async key(windowId, keys) {
+    await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'key', '--clearmodifiers', keys]);
   }
 
   /** Asks the window manager to close the window, as its close button or Alt+F4 does. */

@@ -8,8 +8,10 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import { Desktop, exitOf, sleep, testHostPath, waitUntil } from './desktop.mjs';
+import { Desktop, exitOf, root, sleep, waitUntil } from './desktop.mjs';
 
+// The program's shell and page with test-only arguments: here, the page script below.
+const testHostPath = process.env.TEST_HOST ?? path.join(root, 'build/tests/testhost/tavoro-pennaro-testhost');
 const suggestedName = 'pennaro-2026-12-14.csv';
 const pageScript = `
 let saved = 0;
