@@ -114,9 +114,10 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
     await sleep(1000);
   }
 
-  async function saveThroughDialog(entry, typedPath) {
+  async function saveThroughDialog(entry, typedPath, { keepOpen = 0 } = {}) {
     await choose(entry);
     const save = await dialog('Save File');
+    await sleep(keepOpen);
     if (typedPath) {
       await desktop.key(save, 'ctrl+a');
       await desktop.type(save, typedPath);
@@ -137,9 +138,10 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
     assert.equal(written.toString('utf8'), JSON.stringify(ledger, null, 2));
   });
 
-  await t.test('the CSV export writes the page\'s bytes to the typed path', async () => {
+  await t.test('the CSV export writes the page\'s bytes to the typed path, after the page has let go of them', async () => {
     const target = path.join(work, 'ledger.csv');
-    await saveThroughDialog('export', target);
+    // The page revokes the file's object URL 30 s after the click; the dialog stays open longer.
+    await saveThroughDialog('export', target, { keepOpen: 31000 });
     const written = await waitUntil(() => readFile(target), 'the exported file');
     assert.ok(written.equals(csvFile(csvLines)), `got ${JSON.stringify(written.toString('utf8'))}`);
   });
