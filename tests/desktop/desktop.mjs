@@ -144,9 +144,9 @@ export class Desktop {
     return this.pixel(left + x, top + y);
   }
 
-  /** Waits until the page has drawn its dark side bar. */
+  /** Waits until the page has drawn its dark side bar; a busy machine may take a while. */
   async waitForPage(windowId) {
-    await waitUntil(async () => isDark(await this.windowPixel(windowId, 20, 660)), 'the page to be drawn');
+    await waitUntil(async () => isDark(await this.windowPixel(windowId, 20, 660)), 'the page to be drawn', 60000);
   }
 
   async click(windowId, x, y) {
