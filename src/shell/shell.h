@@ -27,6 +27,8 @@ struct WebViewOptions {
   bool controlled_by_automation = false;
   // Runs once the web view and its context exist, before the start page loads.
   std::function<void(WebKitWebView*)> before_load;
+  // Downloads open the save dialog; a test host that writes them into a folder of its own says no.
+  bool ask_where_to_save_downloads = true;
 };
 
 // Collects what the shell runs with.

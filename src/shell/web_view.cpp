@@ -3,6 +3,7 @@
 #include <string>
 
 #include "context/serving.h"
+#include "shell/file_dialogs.h"
 #include "shell/host_calls.h"
 #include "shell/page_scheme.h"
 #include "shell/page_scripts.h"
@@ -61,6 +62,8 @@ void create_web_view(Session& session, std::span<const UrlOpener> url_openers, c
                                                   options.controlled_by_automation, nullptr));
   g_object_unref(content);
   g_object_unref(web_context);
+  connect_open_dialog(session);
+  if (options.ask_where_to_save_downloads) connect_save_dialog(session);
   if (options.before_load) options.before_load(session.web_view);
 
   const std::string start = std::string(tavoro::kPageOrigin) + "/" + std::string(session.window_config->start_page);

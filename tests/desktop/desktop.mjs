@@ -83,10 +83,11 @@ export class Desktop {
   }
 
   /**
-   * Starts the program. Returns the child with `exited`, a promise of { code, stderr }.
+   * Starts the program (or `program`, e.g. the test host) in the working folder `cwd`. Returns the
+   * child with `exited`, a promise of { code, stderr }.
    */
-  startProgram(args = []) {
-    const child = spawn(programPath, args, { env: this.env, stdio: ['ignore', 'pipe', 'pipe'] });
+  startProgram(args = [], { program = programPath, cwd } = {}) {
+    const child = spawn(program, args, { env: this.env, cwd, stdio: ['ignore', 'pipe', 'pipe'] });
     let stderr = '';
     child.stderr.on('data', (chunk) => { stderr += chunk; });
     child.exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal, stderr })));
@@ -94,10 +95,26 @@ export class Desktop {
   }
 
   /** The program's visible main window, by the process that owns it. */
-  async windowOf(child) {
+  windowOf(child) {
+    return this.windowNamed(child, windowName);
+  }
+
+  /** Waits for a visible window of the process whose title matches the pattern `name`. */
+  async windowNamed(child, name, timeout = 20000) {
     const found = await waitUntil(() => this.tool('xdotool',
-      ['search', '--all', '--onlyvisible', '--pid', String(child.pid), '--name', windowName]).catch(() => ''), 'the main window');
+      ['search', '--all', '--onlyvisible', '--pid', String(child.pid), '--name', name]).catch(() => ''), `the window ${name}`, timeout);
     return found.trim().split('\n')[0];
+  }
+
+  /** The visible windows of the process, with their titles (empty for a window without one). */
+  async windowsOf(child) {
+    const ids = await this.tool('xdotool', ['search', '--onlyvisible', '--pid', String(child.pid)]).catch(() => '');
+    const windows = [];
+    for (const id of ids.trim().split('\n').filter(Boolean)) {
+      const title = await this.tool('xdotool', ['getwindowname', id]).catch(() => null);
+      if (title !== null) windows.push({ id, title: title.replace(/\n$/, '') });
+    }
+    return windows;
   }
 
   /** Position and size of a window's contents on the screen. */
@@ -127,13 +144,17 @@ export class Desktop {
     return this.pixel(left + x, top + y);
   }
 
-  /** Waits until the page has drawn its dark side bar. */
+  /** Waits until the page has drawn its dark side bar; a busy machine may take a while. */
   async waitForPage(windowId) {
-    await waitUntil(async () => isDark(await this.windowPixel(windowId, 20, 660)), 'the page to be drawn');
+    await waitUntil(async () => isDark(await this.windowPixel(windowId, 20, 660)), 'the page to be drawn', 60000);
   }
 
   async click(windowId, x, y) {
     await this.tool('xdotool', ['mousemove', '--window', windowId, String(x), String(y), 'click', '1']);
+  }
+
+  async type(windowId, text) {
+    await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'type', '--delay', '10', text]);
   }
 
   async key(windowId, keys) {

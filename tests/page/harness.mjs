@@ -30,8 +30,8 @@ const backend = await backends[engine]();
  * @param {string} [options.path] the document to open, "index.html" by default
  * @param {Function} [options.init] runs in the page before any of its own scripts, at every load
  * @param {*} [options.initArg] the argument handed to `init`
-  * @param {Object<string, number>} [options.slowDocuments] Chromium only: documents of the page
-  *   folder, by name, that are answered only after the given number of milliseconds
+ * @param {Object<string, number>} [options.slowDocuments] Chromium only: documents of the page
+ *   folder, by name, that are answered only after the given number of milliseconds
  * @returns {Promise<object>} the session: evaluate, waitFor, click, fill, choose, press, answerConfirm,
  *   questions, reload, emulateColorScheme, emulateMedia (Chromium only: "print" or "screen"), setViewport,
  *   chooseFiles, download, screenshot, errors, close

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   builder.set_web_view_options({
       .controlled_by_automation = options.automation,
       .before_load = [options](WebKitWebView* view) { prepare_web_view(view, options); },
+      .ask_where_to_save_downloads = options.download_folder.empty(),
   });
   fail(kFailureStatus, "error running application: " + std::move(builder).run(std::move(context)));
 }
