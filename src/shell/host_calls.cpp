@@ -23,9 +23,12 @@ std::optional<std::string> text_property(JSCValue* object, const char* name) {
   JSCValue* property = jsc_value_object_get_property(object, name);
   std::optional<std::string> text;
   if (jsc_value_is_string(property)) {
-    char* value = jsc_value_to_string(property);
-    text = value;
-    g_free(value);
+    // As bytes with their length: a NUL inside the text must reach the checks, not cut it short.
+    GBytes* bytes = jsc_value_to_string_as_bytes(property);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    text = std::string(data ? data : "", size);
+    g_bytes_unref(bytes);
   }
   g_object_unref(property);
   return text;
