@@ -10,8 +10,9 @@ import { Desktop, exitOf, isDark, sleep, waitUntil } from './desktop.mjs';
 // Points in the window's contents, for the page as drawn at 1200 × 780.
 const appearanceButton = { x: 993, y: 52 };
 const headerBackground = { x: 600, y: 75 };
-// In the lower right padding of the notice, which stands above the footer at the right.
-const notice = { x: 1170, y: 733 };
+// A strip of the footer's status line that only the failure status reaches ("Data saved" and
+// "Saving…" end before it).
+const failureStatusStrip = { x: 300, y: 761, width: 100, height: 10 };
 
 let desktop;
 beforeEach(async () => { desktop = await Desktop.start(); });
@@ -79,15 +80,23 @@ test('two instances that both change the ledger never silently lose a change', a
     await desktop.click(windowId, appearanceButton.x, appearanceButton.y);
     await waitUntil(async () => (await headerIsDark(windowId)) === dark, `the header to turn ${dark ? 'dark' : 'light'}`);
   };
-  const noticeShown = async () => isDark(await desktop.windowPixel(second.windowId, notice.x, notice.y));
+  const failureStatusShown = async () => {
+    const { x, y } = await desktop.geometry(second.windowId);
+    const { x: left, y: top, width, height } = failureStatusStrip;
+    const file = path.join(desktop.home, 'status.png');
+    await desktop.tool('import', ['-window', 'root', '-crop', `${width}x${height}+${x + left}+${y + top}`, file]);
+    // Text on the light footer: some pixel of the strip is much darker than the background.
+    return Number(await desktop.tool('convert', [file, '-format', '%[fx:minima.intensity]', 'info:'])) < 0.7;
+  };
 
   // The first changes the ledger; the second, still holding the ledger it read, then makes its own change.
+  // Its write must have ended before the second one's starts: give it time, as a person would.
   await toggle(first, false);
-  await sleep(1000);
-  assert.equal(await noticeShown(), false);
+  await sleep(2500);
+  assert.equal(await failureStatusShown(), false);
   await toggle(second, false);
   // It writes nothing over the first one's ledger, and tells so.
-  await waitUntil(noticeShown, 'the notice that the ledger was changed in another window');
+  await waitUntil(failureStatusShown, 'the failure status in the second window');
 
   // The first instance goes on saving its own changes.
   await toggle(first, true);
