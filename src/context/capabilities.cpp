@@ -93,13 +93,22 @@ bool is_local_page(std::string_view page_url) {
          std::string_view("/?#").find(page_url[origin.size()]) != std::string_view::npos;
 }
 
-Verdict check_call(const CapabilitySet& capabilities, std::string_view window_label,
-                   std::string_view page_url, std::string_view operation,
+bool may_show_in_main_window(std::string_view url) {
+  constexpr std::string_view blob = "blob:";
+  if (url.starts_with(blob)) url.remove_prefix(blob.size());
+  return is_local_page(url);
+}
+
+Verdict check_call(const CapabilitySet& capabilities, const Caller& caller, std::string_view operation,
                    std::optional<std::string_view> address) {
+  const std::string_view window_label = caller.window_label;
   const std::span<const Grant> grants = grants_of(capabilities.allowed, operation);
   if (grants.empty()) return refuse("operation " + quoted(operation) + " is not granted");
-  if (!is_local_page(page_url))
-    return refuse("operation " + quoted(operation) + " is not granted to page " + quoted(page_url));
+  // A frame inside one of our documents may hold a page of any origin: no frame but the main one calls.
+  if (!caller.main_frame)
+    return refuse("operation " + quoted(operation) + " is not granted to a frame inside the page");
+  if (!is_local_page(caller.document_url))
+    return refuse("operation " + quoted(operation) + " is not granted to page " + quoted(caller.document_url));
 
   std::vector<const Scope*> scopes;
   bool any_applies = false;

@@ -54,14 +54,24 @@ struct Verdict {
   std::string reason;  // empty when allowed; a lower-case sentence naming what was refused
 };
 
-// `window_label` is the label of the calling window; its one web view carries the same label.
+// Who makes a page-to-host call. A call is judged by the frame that sent it, never by what the
+// window shows: only the main frame of a document of the page origin may call.
+struct Caller {
+  std::string_view window_label;  // the calling window; its one web view carries the same label
+  bool main_frame;                // false for a call from a frame inside the document
+  std::string_view document_url;  // the address of the calling frame's own document
+};
+
 // `address` is the address argument of an operation with a scope (the URL opener); an operation
 // with a scope refuses a call without one.
-Verdict check_call(const CapabilitySet& capabilities, std::string_view window_label,
-                   std::string_view page_url, std::string_view operation,
+Verdict check_call(const CapabilitySet& capabilities, const Caller& caller, std::string_view operation,
                    std::optional<std::string_view> address = std::nullopt);
 
-// True for addresses of the page origin, tavoro://localhost.
+// True for addresses of the page origin, tavoro://localhost: scheme, host and port exactly.
 bool is_local_page(std::string_view page_url);
+
+// True for what the main window may show: documents of the page origin, and the page's own blob
+// addresses (a file the page saves arrives as a navigation to one).
+bool may_show_in_main_window(std::string_view url);
 
 }  // namespace tavoro

@@ -34,12 +34,12 @@ void refuse(WebKitURISchemeRequest* request, const char* uri) {
   g_error_free(error);
 }
 
-// Only the page origin is served; any other host under the scheme gets nothing.
+// Only the page origin is served; any other host or a port under the scheme gets nothing.
 void answer_page_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* session = static_cast<const Session*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr);
-  if (!parsed || g_strcmp0(g_uri_get_host(parsed), kPageHost) != 0) {
+  if (!parsed || g_strcmp0(g_uri_get_host(parsed), kPageHost) != 0 || g_uri_get_port(parsed) != -1) {
     if (parsed) g_uri_unref(parsed);
     refuse(request, uri);
     return;

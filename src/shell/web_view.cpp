@@ -5,6 +5,7 @@
 #include "context/serving.h"
 #include "shell/file_dialogs.h"
 #include "shell/host_calls.h"
+#include "shell/navigation.h"
 #include "shell/page_scheme.h"
 #include "shell/page_scripts.h"
 
@@ -39,10 +40,27 @@ void add_page_script(WebKitUserContentManager* content, const char* source) {
   webkit_user_script_unref(script);
 }
 
+// The host's object and its relay, in the top frame only: a frame inside the page never gets them.
+// The object goes only into documents of the page origin (the pattern ignores ports, but the
+// page scheme serves nothing at a port and the main window shows nothing of another origin).
+void add_host_object(WebKitUserContentManager* content) {
+  const std::string page_documents = std::string(tavoro::kPageOrigin) + "/*";
+  const char* const allowed[] = {page_documents.c_str(), nullptr};
+  WebKitUserScript* object = webkit_user_script_new(kHostObjectScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
+  webkit_user_content_manager_add_script(content, object);
+  webkit_user_script_unref(object);
+  WebKitUserScript* relay = webkit_user_script_new_for_world(kHostRelayScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kShellWorld,
+                                                             nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, relay);
+  webkit_user_script_unref(relay);
+}
+
 WebKitUserContentManager* create_page_content(Session& session, std::span<const UrlOpener> url_openers) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   connect_host_calls(content, session);
-  if (session.context.config.app.global_script_object) add_page_script(content, kHostObjectScript);
+  if (session.context.config.app.global_script_object) add_host_object(content);
   for (const UrlOpener& opener : url_openers) {
     add_page_script(content, kUrlOpenerScript);
     if (opener.handle_link_clicks) add_page_script(content, kLinkClickScript);
@@ -64,6 +82,7 @@ void create_web_view(Session& session, std::span<const UrlOpener> url_openers, c
   g_object_unref(web_context);
   connect_open_dialog(session);
   if (options.ask_where_to_save_downloads) connect_save_dialog(session);
+  keep_page_in_main_window(session.web_view);
   if (options.before_load) options.before_load(session.web_view);
 
   const std::string start = std::string(tavoro::kPageOrigin) + "/" + std::string(session.window_config->start_page);

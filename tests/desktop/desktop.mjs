@@ -4,13 +4,17 @@
 import { spawn, execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import fs from 'node:fs/promises';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { WebDriverSession, driverReady } from '../page/webdriver-client.mjs';
 
 const run = promisify(execFile);
 export const root = path.resolve(import.meta.dirname, '../..');
 export const programPath = process.env.PROGRAM ?? path.join(root, 'build/src/tavoro-pennaro');
 export const pageDir = process.env.PAGE_DIR ?? path.join(root, 'build/web');
+// The program's own shell and page for scripted checks of the host's rules (see `shellSession`).
+export const testHostPath = process.env.TEST_HOST ?? path.join(root, 'build/tests/testhost/tavoro-pennaro-testhost');
 export const identifier = 'com.riradozero.tavoropennaro';
 const windowName = '^Tavoro Pennaro$';
 
@@ -166,11 +170,60 @@ export class Desktop {
     await this.key(windowId, 'alt+F4');
   }
 
+  /**
+   * Makes a stand-in the default browser of this desktop: it writes each address it is given to a
+   * file, one a line. Returns a function that reads that file ('' while nothing was opened).
+   */
+  async installStandInBrowser() {
+    const opened = path.join(this.home, 'opened.txt');
+    const browser = path.join(this.home, 'stand-in-browser');
+    await fs.writeFile(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
+    const applications = path.join(this.env.XDG_DATA_HOME, 'applications');
+    await fs.mkdir(applications, { recursive: true });
+    await fs.writeFile(path.join(applications, 'stand-in-browser.desktop'), [
+      '[Desktop Entry]', 'Type=Application', 'Name=Stand-in browser', `Exec=${browser} %u`,
+      'MimeType=x-scheme-handler/http;x-scheme-handler/https;', '',
+    ].join('\n'));
+    for (const type of ['x-scheme-handler/http', 'x-scheme-handler/https']) {
+      await this.tool('xdg-mime', ['default', 'stand-in-browser.desktop', type]);
+    }
+    return () => fs.readFile(opened, 'utf8').catch(() => '');
+  }
+
+  /**
+   * A WebDriver session on the program's own shell, host object and URL opener included, on this
+   * desktop: the test host with --host-object, which differs from the program only in letting
+   * WebDriver run scripts in it. For checks that need a script in the window, such as pages that
+   * try to reach the host. `close()` ends the session and the driver.
+   */
+  async shellSession() {
+    const port = await new Promise((resolve, reject) => {
+      const server = net.createServer().on('error', reject).listen(0, '127.0.0.1', () => {
+        const { port: free } = server.address();
+        server.close(() => resolve(free));
+      });
+    });
+    const driver = spawn(process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver', [`--port=${port}`],
+      { env: this.env, stdio: 'ignore' });
+    const url = `http://127.0.0.1:${port}`;
+    await waitUntil(() => driverReady(url), 'WebKitWebDriver', 10000);
+    const session = await WebDriverSession.start(url, {
+      'webkitgtk:browserOptions': { binary: path.resolve(testHostPath), args: ['--automation', '--host-object'] },
+    });
+    session.close = async () => {
+      await session.delete().catch(() => {});
+      const ended = new Promise((resolve) => driver.once('exit', resolve));
+      driver.kill();
+      await ended;
+    };
+    return session;
+  }
+
   async stop() {
     this.windowManager?.kill();
     this.xserver?.kill();
     // KEEP_DESKTOP_FILES=1 keeps the home folder, screenshots included, for a look after a failure.
-    if (!process.env.KEEP_DESKTOP_FILES) await fs.rm(this.home, { recursive: true, force: true });
+    if (!process.env.KEEP_DESKTOP_FILES) await fs.rm(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 

@@ -1,6 +1,6 @@
 // The ledger kept across runs: a change made in the window is stored in the program's fixed data
-// folder, a second instance shares it without damaging it, and closing with a change not yet
-// written asks first.
+// folder, a second instance shares it without damaging it and never silently overwrites the first
+// one's change, and closing with a change not yet written asks first.
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
@@ -10,6 +10,9 @@ import { Desktop, exitOf, isDark, sleep, waitUntil } from './desktop.mjs';
 // Points in the window's contents, for the page as drawn at 1200 × 780.
 const appearanceButton = { x: 993, y: 52 };
 const headerBackground = { x: 600, y: 75 };
+// A strip of the footer's status line that only the failure status reaches ("Data saved" and
+// "Saving…" end before it).
+const failureStatusStrip = { x: 300, y: 761, width: 100, height: 10 };
 
 let desktop;
 beforeEach(async () => { desktop = await Desktop.start(); });
@@ -62,6 +65,53 @@ test('a second instance opens its own window and leaves the stored ledger whole'
 
   const third = await startAndWait();
   assert.equal(await headerIsDark(third.windowId), true, 'the stored ledger is intact');
+  await closeAndExpectEnd(third);
+});
+
+test('two instances that both change the ledger never silently lose a change', async () => {
+  const first = await startAndWait();
+  await turnDark(first.windowId);
+  await sleep(1000);
+  const second = await startAndWait();
+  assert.equal(await headerIsDark(second.windowId), true, 'the second instance reads the stored ledger');
+  // The two windows open in the same place: each is raised before it is clicked or looked at.
+  const toggle = async ({ windowId }, dark) => {
+    await desktop.tool('xdotool', ['windowactivate', '--sync', windowId]);
+    await desktop.click(windowId, appearanceButton.x, appearanceButton.y);
+    await waitUntil(async () => (await headerIsDark(windowId)) === dark, `the header to turn ${dark ? 'dark' : 'light'}`);
+  };
+  const failureStatusShown = async () => {
+    const { x, y } = await desktop.geometry(second.windowId);
+    const { x: left, y: top, width, height } = failureStatusStrip;
+    const file = path.join(desktop.home, 'status.png');
+    await desktop.tool('import', ['-window', 'root', '-crop', `${width}x${height}+${x + left}+${y + top}`, file]);
+    // Text on the light footer: some pixel of the strip is much darker than the background.
+    return Number(await desktop.tool('convert', [file, '-format', '%[fx:minima.intensity]', 'info:'])) < 0.7;
+  };
+
+  // The first changes the ledger; the second, still holding the ledger it read, then makes its own change.
+  // Its write must have ended before the second one's starts: give it time, as a person would.
+  await toggle(first, false);
+  await sleep(2500);
+  assert.equal(await failureStatusShown(), false);
+  await toggle(second, false);
+  // It writes nothing over the first one's ledger, and tells so.
+  await waitUntil(failureStatusShown, 'the failure status in the second window');
+
+  // The first instance goes on saving its own changes.
+  await toggle(first, true);
+  await sleep(1000);
+
+  // The second instance's change was not written, so closing it asks first; the first closes at once.
+  await desktop.closeWindow(second.windowId);
+  await sleep(1500);
+  assert.equal(second.program.exitCode, null, 'closing the second instance asks before leaving');
+  await desktop.key(second.windowId, 'Return');
+  assert.equal((await exitOf(second.program)).code, 0);
+  await closeAndExpectEnd(first);
+
+  const third = await startAndWait();
+  assert.equal(await headerIsDark(third.windowId), true, 'the first instance\'s last change is the one stored');
   await closeAndExpectEnd(third);
 });
 

@@ -1,14 +1,12 @@
-// An https address the page opens reaches the user's default browser. The default browser of the
-// test's own home is a stand-in that writes each address it is given to a file.
+// An https address the page opens reaches the user's default browser, and only sound web addresses
+// do, at most one a second. The default browser of the test's own home is a stand-in that writes
+// each address it is given to a file.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { Desktop, exitOf, pageDir, sleep, waitUntil } from './desktop.mjs';
 
-const run = promisify(execFile);
 // Points in the window's contents, for the page as drawn at 1200 × 780.
 const helpMenu = { x: 191, y: 12 };
 const aboutEntry = { x: 195, y: 76 };
@@ -16,24 +14,9 @@ const aboutEntry = { x: 195, y: 76 };
 let desktop;
 let opened;
 
-async function installStandInBrowser() {
-  opened = path.join(desktop.home, 'opened.txt');
-  const browser = path.join(desktop.home, 'stand-in-browser');
-  await fs.writeFile(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
-  const applications = path.join(desktop.env.XDG_DATA_HOME, 'applications');
-  await fs.mkdir(applications, { recursive: true });
-  await fs.writeFile(path.join(applications, 'stand-in-browser.desktop'), [
-    '[Desktop Entry]', 'Type=Application', 'Name=Stand-in browser', `Exec=${browser} %u`,
-    'MimeType=x-scheme-handler/http;x-scheme-handler/https;', '',
-  ].join('\n'));
-  for (const type of ['x-scheme-handler/http', 'x-scheme-handler/https']) {
-    await run('xdg-mime', ['default', 'stand-in-browser.desktop', type], { env: desktop.env });
-  }
-}
-
 before(async () => {
   desktop = await Desktop.start();
-  await installStandInBrowser();
+  opened = await desktop.installStandInBrowser();
 });
 after(async () => { await desktop?.stop(); });
 
@@ -57,9 +40,47 @@ test('the about dialog\'s web button opens the maker\'s site in the default brow
   await desktop.key(windowId, 'shift+Tab');
   await desktop.key(windowId, 'Return');
 
-  const addresses = await waitUntil(() => fs.readFile(opened, 'utf8').catch(() => ''), 'the browser to be started');
+  const addresses = await waitUntil(opened, 'the browser to be started');
   assert.match(addresses, /^https:\/\/[^\s/]+\/?\S*\n$/, 'one https address reached the browser');
 
   await desktop.closeWindow(windowId);
   assert.equal((await exitOf(program)).code, 0);
+});
+
+test('the host opens only sound web addresses, in its own normalised form, one a second', async () => {
+  const session = await desktop.shellSession();
+  try {
+    await waitUntil(() => session.execute('return Boolean(window.pennaroHost?.urlOpener)'), 'the host object');
+    /** What the host answers to each address: "opened", or its refusal. */
+    const outcomes = (addresses) => session.execute(`return Promise.all(arguments[0].map((address) =>
+      window.pennaroHost.urlOpener.open(address).then(() => 'opened', (error) => error.message)))`, [addresses]);
+
+    const refused = ['http://', 'https://', 'http:///etc/passwd', 'http://user:pass@example.com/',
+      'https://example.com/a\nb', 'https://example.com/a\r\nb', 'https://example.com/a b', 'https://example.com/\0',
+      ` https://example.com/`, `https://example.com/${'a'.repeat(2 * 1024 * 1024)}`, 'mailto:someone@example.com',
+      'file:///etc/passwd'];
+    for (const [index, outcome] of (await outcomes(refused)).entries()) {
+      assert.match(outcome, /^address .*(refused|outside the scope)/, `refused: ${JSON.stringify(refused[index].slice(0, 40))}`);
+    }
+
+    // A link that asks for a new window goes through the same rule.
+    await session.execute(`const link = Object.assign(document.createElement('a'),
+      { href: 'http://user:pass@example.com/link', target: '_blank', textContent: 'x' });
+      document.body.append(link); link.click(); link.remove();`);
+
+    // A sound address reaches the browser normalised; calls in the second after it are refused.
+    const [first, ...burst] = await outcomes(['https://Example.COM:443/Path?q=a|b', ...Array(20).fill('https://example.com/again')]);
+    assert.equal(first, 'opened');
+    assert.deepEqual(new Set(burst), new Set(['address refused: another address was opened less than a second ago']));
+    assert.equal(await waitUntil(opened, 'the browser to be started'), 'https://example.com/Path?q=a%7Cb\n');
+
+    // A person's next click, a moment later, opens again.
+    await sleep(1100);
+    assert.deepEqual(await outcomes(['https://example.com/later']), ['opened']);
+    await waitUntil(async () => (await opened()).endsWith('https://example.com/later\n'), 'the second address');
+    assert.equal(await opened(), 'https://example.com/Path?q=a%7Cb\nhttps://example.com/later\n',
+      'nothing else reached the browser');
+  } finally {
+    await session.close();
+  }
 });

@@ -56,22 +56,24 @@ TEST(CapabilitySet, HasOneScopeForWebAddressesAndNothingDenied) {
 
 struct CallCase {
   std::string_view window;
-  std::string_view page;
+  std::string_view page;  // the calling frame's own document
   std::string_view operation;
   std::optional<std::string_view> address;
   std::string_view refusal;  // empty: allowed
+  bool main_frame = true;
 };
 
 void PrintTo(const CallCase& c, std::ostream* out) {
-  *out << c.operation << " from " << c.window << " at \"" << c.page << "\""
-       << (c.address ? " with " + std::string(*c.address) : "");
+  *out << c.operation << " from " << c.window << (c.main_frame ? "" : " (a frame inside)") << " at \""
+       << c.page << "\"" << (c.address ? " with " + std::string(*c.address) : "");
 }
 
 class CompiledCheck : public testing::TestWithParam<CallCase> {};
 
 TEST_P(CompiledCheck, DecidesAsExpected) {
   const CallCase& c = GetParam();
-  const tavoro::Verdict verdict = tavoro::check_call(compiled(), c.window, c.page, c.operation, c.address);
+  const tavoro::Verdict verdict =
+      tavoro::check_call(compiled(), {c.window, c.main_frame, c.page}, c.operation, c.address);
   EXPECT_EQ(verdict.allowed, c.refusal.empty());
   EXPECT_EQ(verdict.reason, c.refusal);
 }
@@ -110,7 +112,18 @@ INSTANTIATE_TEST_SUITE_P(OutsideTheGrants, CompiledCheck, testing::Values(
     CallCase{"main", "file:///index.html", "app.version", {}, "operation \"app.version\" is not granted to page \"file:///index.html\""},
     CallCase{"main", "", "app.version", {}, "operation \"app.version\" is not granted to page \"\""},
     CallCase{"main", "https://example.com/", "opener.open_url", "https://example.com/", "operation \"opener.open_url\" is not granted to page \"https://example.com/\""},
-    CallCase{"other", kStartPage, "opener.open_url", "https://example.com/", "operation \"opener.open_url\" is not granted to window \"other\""}));
+    CallCase{"other", kStartPage, "opener.open_url", "https://example.com/", "operation \"opener.open_url\" is not granted to window \"other\""},
+    // The frame that sends the call counts, not what the window shows: a foreign page framed in
+    // one of our documents, or even one of our own documents framed in the page, may not call.
+    CallCase{"main", "http://127.0.0.1:8000/hostile.html", "opener.open_url", "https://example.com/", "operation \"opener.open_url\" is not granted to a frame inside the page", false},
+    CallCase{"main", "data:text/html,<script>1</script>", "app.version", {}, "operation \"app.version\" is not granted to a frame inside the page", false},
+    CallCase{"main", kStartPage, "app.version", {}, "operation \"app.version\" is not granted to a frame inside the page", false},
+    CallCase{"main", "tavoro://localhost/LEEME.txt", "app.version", {}, "operation \"app.version\" is not granted to a frame inside the page", false},
+    CallCase{"main", "data:text/html,x", "app.version", {}, "operation \"app.version\" is not granted to page \"data:text/html,x\""},
+    CallCase{"main", "about:blank", "app.version", {}, "operation \"app.version\" is not granted to page \"about:blank\""},
+    CallCase{"main", "blob:tavoro://localhost/0d5c", "app.version", {}, "operation \"app.version\" is not granted to page \"blob:tavoro://localhost/0d5c\""},
+    CallCase{"main", "tavoro://localhost:0/", "app.version", {}, "operation \"app.version\" is not granted to page \"tavoro://localhost:0/\""},
+    CallCase{"main", "tavoro://localhost@example.com/", "app.version", {}, "operation \"app.version\" is not granted to page \"tavoro://localhost@example.com/\""}));
 
 INSTANTIATE_TEST_SUITE_P(OpenerScope, CompiledCheck, testing::Values(
     CallCase{"main", kStartPage, "opener.open_url", "https://example.com", ""},
@@ -160,9 +173,37 @@ TEST(CapabilityCheck, AppliesDenialsScopesAndPatterns) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.window) + " " + std::string(c.operation));
-    const auto verdict = tavoro::check_call(kDemo, c.window, kStartPage, c.operation, c.address);
+    const auto verdict = tavoro::check_call(kDemo, {c.window, true, kStartPage}, c.operation, c.address);
     EXPECT_EQ(verdict.allowed, c.refusal.empty());
     EXPECT_EQ(verdict.reason, c.refusal);
+  }
+}
+
+// What the main window may show: the page origin and the page's own blob addresses, nothing else.
+TEST(MainWindow, ShowsOnlyThePageOrigin) {
+  const struct {
+    std::string_view url;
+    bool shown;
+  } cases[] = {
+      {"tavoro://localhost/index.html", true},
+      {"tavoro://localhost/LEEME.txt", true},
+      {"tavoro://localhost", true},
+      {"blob:tavoro://localhost/6f1f3a52-9a4e-4e7f-8a0a-2d1b8f0e5c11", true},
+      {"tavoro://localhost:8080/index.html", false},
+      {"tavoro://localhost.example.com/", false},
+      {"tavoro://other/index.html", false},
+      {"http://127.0.0.1:8000/", false},
+      {"https://localhost/", false},
+      {"blob:https://example.com/6f1f3a52", false},
+      {"blob:", false},
+      {"data:text/html,<p>x</p>", false},
+      {"about:blank", false},
+      {"file:///etc/passwd", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(tavoro::may_show_in_main_window(c.url), c.shown);
   }
 }
 

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { engine, openPage } from './harness.mjs';
 
-const shellScripts = ['host-object.js', 'url-opener.js', 'link-clicks.js']
+const shellScripts = ['host-object.js', 'host-relay.js', 'url-opener.js', 'link-clicks.js']
   .map((name) => fs.readFileSync(new URL(`../../src/shell/scripts/${name}`, import.meta.url), 'utf8'));
 
 /**
@@ -217,9 +217,11 @@ test('the host scripts answer the page through the message channel', async () =>
   await session.evaluate(() => { window.hostMessages.length = 0; });
   await session.evaluate(() => TavoroDesktop.openExternal('https://Example.com/a'));
   await session.evaluate(() => window.pennaroHost.application.getVersion());
+  // The relay adds what it sees of the calling frame: the main frame, and its document's address.
+  const documentUrl = await session.evaluate(() => document.URL);
   assert.deepEqual(await session.evaluate(() => window.hostMessages), [
-    { operation: 'opener.open_url', argument: 'https://example.com/a' },
-    { operation: 'app.version', argument: null },
+    { operation: 'opener.open_url', argument: 'https://example.com/a', mainFrame: true, documentUrl },
+    { operation: 'app.version', argument: null, mainFrame: true, documentUrl },
   ]);
   await session.close();
 });

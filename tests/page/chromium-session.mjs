@@ -67,6 +67,17 @@ export async function openPage(options = {}) {
     viewport: options.viewport ?? { width: 1200, height: 780 },
     acceptDownloads: true,
   });
+  return openIn(context, options);
+}
+
+/** Opens a second page in the context of `first`: both share one storage. Closing it closes only the page. */
+export async function openSibling(first, options = {}) {
+  const session = await openIn(first.context, options);
+  session.close = () => session.page.close();
+  return session;
+}
+
+async function openIn(context, options) {
   const page = await context.newPage();
   const session = new ChromiumSession(context, page);
   if (options.init) await page.addInitScript(options.init, options.initArg);

@@ -39,3 +39,12 @@ const backend = await backends[engine]();
 export function openPage(options = {}) {
   return backend.openPage(options);
 }
+
+/**
+ * Opens a second page on the profile of `session`: both share one storage, as two windows of the
+ * program share the stored ledger. Takes openPage's options; the profile's own (language, time
+ * zone, colour scheme) are best given the same as the first page's.
+ */
+export function openSibling(session, options = {}) {
+  return backend.openSibling(session, options);
+}

@@ -111,7 +111,7 @@ export async function startFrom(session, value) {
 }
 
 /**
- * Init script: `writeControl` in the page decides what happens to each write to the store "data".
+ * Init script: `writeControl` in the page decides what happens to each write of the ledger record.
  * Mode "pass" lets writes through; "fail" aborts them; "hold" keeps each write's transaction open
  * (by chaining small reads on it) until the test calls `writeControl.release(true|false)`, which
  * lets the oldest held write commit or aborts it. `puts` counts the writes that have started.
@@ -127,7 +127,7 @@ export function writeControlScript() {
   const put = IDBObjectStore.prototype.put;
   IDBObjectStore.prototype.put = function (...args) {
     const request = put.apply(this, args);
-    if (this.name !== 'data') return request;
+    if (this.name !== 'data' || args[1] !== 'state') return request;
     control.puts += 1;
     if (control.mode === 'fail') this.transaction.abort();
     if (control.mode === 'hold') {

@@ -37,8 +37,13 @@ test('two changes in quick succession', async (t) => {
       assert.deepEqual(await session.evaluate(statusAndNotice), { status: english.saving, notice: '' });
 
       // The second write starts only after the first has ended, and the first ending says nothing.
+      // A failed write is tried once more before it counts as failed.
       await session.evaluate((commit) => window.writeControl.release(commit), commitFirst);
-      await waitForPuts(session, 2);
+      if (!commitFirst) {
+        await waitForPuts(session, 2);
+        await session.evaluate(() => window.writeControl.release(false));
+      }
+      await waitForPuts(session, commitFirst ? 2 : 3);
       assert.deepEqual(await session.evaluate(statusAndNotice), { status: english.saving, notice: '' });
 
       await session.evaluate(() => window.writeControl.release(true));

@@ -75,7 +75,7 @@ test('first run', async (t) => {
     await session.click('#theme');
     await session.waitFor(() => document.getElementById('status').textContent === 'Data saved');
     const stored = await session.evaluate(readDatabase);
-    assert.equal(stored.records, 1);
+    assert.equal(stored.records, 2, 'the ledger and the mark of its write');
     assert.equal(stored.state.settings.theme, 'dark');
     assert.equal(stored.state.categories.length, 9);
   });

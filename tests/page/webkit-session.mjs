@@ -22,11 +22,35 @@ after(() => driver?.stop());
 export async function openPage(options = {}) {
   if (options.slowDocuments) throw new Error('slowDocuments: the test host answers every document at once');
   driver ??= await startDriver();
-  const folder = await fs.mkdtemp(path.join(driver.home, 'session-'));
+  return startSession(driver, options);
+}
+
+/**
+ * Opens the page in a second test host on the storage of `first`, as a second instance of the
+ * program shares the first one's ledger. The driver takes one session at a time, so the second
+ * host has a driver (and display) of its own.
+ */
+export async function openSibling(first, options = {}) {
+  const ownDriver = await startDriver();
+  const session = await startSession(ownDriver, options, first.dataFolder).catch(async (error) => {
+    await ownDriver.stop();
+    throw error;
+  });
+  const close = session.close.bind(session);
+  session.close = async () => {
+    await close();
+    await ownDriver.stop();
+  };
+  return session;
+}
+
+async function startSession(sessionDriver, options, dataFolder) {
+  const folder = await fs.mkdtemp(path.join(sessionDriver.home, 'session-'));
   const downloads = path.join(folder, 'downloads');
   await fs.mkdir(downloads);
+  const data = dataFolder ?? path.join(folder, 'data');
   const args = ['--automation', `--language=${options.language ?? 'en-US'}`, `--timezone=${options.timezone ?? 'UTC'}`,
-    `--color-scheme=${options.colorScheme ?? 'light'}`, `--data-folder=${path.join(folder, 'data')}`,
+    `--color-scheme=${options.colorScheme ?? 'light'}`, `--data-folder=${data}`,
     `--download-folder=${downloads}`];
   if (options.init) {
     // As Chromium's init scripts: the function's source called with its argument as JSON.
@@ -34,12 +58,13 @@ export async function openPage(options = {}) {
     await fs.writeFile(initScript, `(${options.init})(${JSON.stringify(options.initArg)});`);
     args.push(`--init-script=${initScript}`);
   }
-  const webdriver = await WebDriverSession.start(driver.url, {
+  const webdriver = await WebDriverSession.start(sessionDriver.url, {
     'webkitgtk:browserOptions': { binary: testHost, args },
     // Confirm boxes are answered by the session itself, as the test asked (answerConfirm).
     unhandledPromptBehavior: 'ignore',
   });
   const session = new WebKitSession(webdriver, folder, downloads);
+  session.dataFolder = data;
   const viewport = options.viewport ?? { width: 1200, height: 780 };
   await session.setViewport(viewport.width, viewport.height);
   await session.load(`${pageOrigin}/${options.path ?? 'index.html'}`);

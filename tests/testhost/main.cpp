@@ -3,7 +3,8 @@
 // WebDriver may drive it (--automation), the test chooses the web view's languages, time zone,
 // colour scheme, data and download folders and an init script, and a collector keeps the page's
 // errors for the harness. The page sees no host object, as in the plain browser the page tests
-// are written for.
+// are written for, unless --host-object asks for the program's host object and URL opener (the
+// desktop tests of the host's rules drive the shell through WebDriver that way).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,11 +73,12 @@ int main(int argc, char** argv) {
   apply_environment(options);
 
   tavoro::ApplicationContext context = tavoro::build_context(tavoro::embedded_asset_record());
-  // As in the plain browser the page tests are written for: no host object, and (no URL opener
-  // plug-in below) no link-click script. The bridge tests put in stand-ins of their own.
-  context.config.app.global_script_object = false;
+  // As in the plain browser the page tests are written for: no host object, and no URL opener
+  // plug-in with its link-click script. The bridge tests put in stand-ins of their own.
+  context.config.app.global_script_object = options.host_object;
 
   shell::Builder builder;
+  if (options.host_object) builder.add_plugin(shell::UrlOpener{.handle_link_clicks = true});
   builder.set_web_view_options({
       .controlled_by_automation = options.automation,
       .before_load = [options](WebKitWebView* view) { prepare_web_view(view, options); },

@@ -32,6 +32,8 @@ ParsedOptions parse_options(std::span<char* const> arguments) {
   for (std::string_view argument : arguments) {
     if (argument == "--automation") {
       options.automation = true;
+    } else if (argument == "--host-object") {
+      options.host_object = true;
     } else if (read_value(argument, "--language", languages)) {
       options.languages = split_list(languages);
     } else if (!read_value(argument, "--timezone", options.timezone) &&

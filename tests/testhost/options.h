@@ -9,6 +9,7 @@ namespace testhost {
 
 struct Options {
   bool automation = false;             // --automation: WebDriver may start a session
+  bool host_object = false;            // --host-object: the program's host object and URL opener
   std::vector<std::string> languages;  // --language=es-MX[,en]: the web view's preferred languages
   std::string timezone;                // --timezone=Europe/Madrid: TZ of the host and its web process
   std::string color_scheme;            // --color-scheme=light|dark

@@ -30,6 +30,13 @@ function deepCopy(value) {
   return copy;
 }
 
+// Two windows may hold the ledger at once. Beside "state" the store keeps a mark that every write
+// changes; a write first compares it, in its own transaction, with the mark this page last read or
+// wrote, so that it never replaces a ledger another window wrote meanwhile. A store without a mark
+// (nothing written yet, or written before marks existed) counts as unchanged.
+const writeMarkKey = 'writeMark';
+let writeMark;                    // the mark this page last read or wrote, if any
+
 /** Opens the database (creating the store on first run) and reads the stored ledger, if any. */
 function openDB() {
   return new Promise((resolve, reject) => {
@@ -41,9 +48,16 @@ function openDB() {
       db = request.result;
       db.onversionchange = versionChanged;
       try {
-        const read = db.transaction('data', 'readonly').objectStore('data').get('state');
-        read.onsuccess = () => resolve(read.result);
+        const store = db.transaction('data', 'readonly').objectStore('data');
+        const read = store.get('state');
+        const mark = store.get(writeMarkKey);
         read.onerror = () => reject(read.error);
+        mark.onerror = () => reject(mark.error);
+        // Requests of one transaction end in order: the ledger has been read by now.
+        mark.onsuccess = () => {
+          writeMark = mark.result;
+          resolve(read.result);
+        };
       } catch (error) {
         // A database of this name without the store: fail the load rather than hang it.
         reject(error);
@@ -60,15 +74,74 @@ function versionChanged() {
   notify(t('error'));
 }
 
-/** Writes one snapshot; settles when the transaction has committed or failed. */
-function writeState(snapshot) {
-  return new Promise((resolve, reject) => {
-    if (!db) throw new Error(t('error'));
+/**
+ * Another window wrote the ledger after this page last read or wrote it. Storage is given up as
+ * after a version change; the change stays in memory. The notice is shown once the save step has
+ * reported its own failure, so that it is the one that stays.
+ */
+function ledgerChangedElsewhere() {
+  db.close();
+  storageBlocked = true;
+  status('error');
+  setTimeout(() => notify(message(
+    'El libro se cambió en otra ventana y este cambio no se guardó. Exporta una copia de seguridad y vuelve a abrir la aplicación.',
+    'The ledger was changed in another window and this change was not saved. Export a backup and open the application again.')));
+}
+
+/** What `writeOnce` ends with when another window wrote the ledger meanwhile. */
+const changedElsewhere = 'changed elsewhere';
+
+/**
+ * One write transaction: compares the mark, then puts a new mark and the snapshot. Resolves with
+ * nothing once committed, `changedElsewhere`, or the error of a transaction that failed; rejects
+ * with the exception that kept the transaction from starting.
+ */
+function writeOnce(snapshot) {
+  return new Promise((resolve) => {
     const transaction = db.transaction('data', 'readwrite');
-    transaction.oncomplete = () => resolve();
-    transaction.onabort = transaction.onerror = () => reject(transaction.error ?? new Error(t('error')));
-    transaction.objectStore('data').put(snapshot, 'state');
+    const store = transaction.objectStore('data');
+    const next = uid();
+    let conflict = false;
+    const mark = store.get(writeMarkKey);
+    mark.onsuccess = () => {
+      conflict = mark.result !== undefined && mark.result !== writeMark;
+      if (conflict) {
+        transaction.abort();
+        return;
+      }
+      store.put(next, writeMarkKey);
+      store.put(snapshot, 'state');
+    };
+    transaction.oncomplete = () => {
+      writeMark = next;
+      resolve();
+    };
+    transaction.onabort = transaction.onerror = () => {
+      resolve(conflict ? changedElsewhere : transaction.error ?? new Error(t('error')));
+    };
   });
+}
+
+/** How long a failed write waits before its one retry, in milliseconds. */
+const writeRetryDelay = 250;
+
+/**
+ * Writes one snapshot; settles when the transaction has committed or failed. A failed transaction
+ * is tried once more, since another window's program may have held the database file for a moment;
+ * a ledger changed in another window is never overwritten.
+ */
+async function writeState(snapshot) {
+  if (!db) throw new Error(t('error'));
+  let failure = await writeOnce(snapshot);
+  if (failure && failure !== changedElsewhere) {
+    await new Promise((resume) => setTimeout(resume, writeRetryDelay));
+    failure = await writeOnce(snapshot);
+  }
+  if (failure === changedElsewhere) {
+    ledgerChangedElsewhere();
+    throw new Error(t('error'));
+  }
+  if (failure) throw failure;
 }
 
 /**
