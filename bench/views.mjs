@@ -19,7 +19,8 @@ const rounds = 7;
 
 /** A function the page can run, made from the source of `benchLedger`, that installs the ledger. */
 const install = new Function('month', `
-  state = (${benchLedger})(month);
+  // Through a structured clone, as a ledger read from storage: flat strings, fresh objects.
+  state = structuredClone((${benchLedger})(month));
   validate(state);
   period = month;
   return state.transactions.length;`);
