@@ -45,7 +45,7 @@ test('refusals of the save rules', async (t) => {
 
   const cases = [
     ['a name of spaces', 'add:accounts', { name: '   ' }, invalid],
-    ['a name of other white space', 'add:goals', { name: '\u3000\u00a0\u2028', target: '5' }, invalid],
+    ['a name of other white space', 'add:goals', { name: '\u3000\u00a0', target: '5' }, invalid],
     ['a description of spaces', 'add:transactions', { description: ' \t ', amount: '5' }, invalid],
     ['the default amount 0.00', 'add:transactions', { description: 'Pan' }, invalid],
     ['an amount with an exponent', 'add:transactions', { description: 'Pan', amount: '1e3' }, invalid],

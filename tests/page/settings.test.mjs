@@ -158,9 +158,12 @@ test('preferences read back without a regional or date format', async (t) => {
   assert.deepEqual([Object.hasOwn(settings, 'region'), settings.dateFormat], [false, 'mdy']);
 });
 
-test('a preference change with storage failing applies on screen and reports the failed save', async (t) => {
+test('a fresh ledger changes currency without a question; with storage failing a change applies on screen and reports the failed save', async (t) => {
   const session = await openLedgerPage(t, { language: 'en-US', colorScheme: 'light', init: writeControlScript });
   await session.press('Control+,');
+  await session.choose('#currency', 'EUR');
+  await session.waitFor(() => window.writeControl.puts === 1 && document.getElementById('status').textContent === 'Data saved');
+  assert.deepEqual([session.questions, (await session.evaluate(readDatabase)).state.settings.currency], [[], 'EUR']);
   await session.evaluate(() => { window.writeControl.mode = 'fail'; });
   await session.choose('#appearance', 'dark');
   await waitForStatus(session, 'Data not saved · Export a backup');
