@@ -131,7 +131,8 @@ class WebKitSession {
   async evaluate(fn, arg) {
     const encoded = arg === undefined ? null : JSON.stringify(encodeValue(arg));
     let outcome = await this.answeringQuestions(() => this.webdriver.execute(evaluationScript(String(fn)), [encoded]));
-    if (outcome === null) {
+    // Each question in turn interrupts the script that waits for the answer, so ask again until it ends.
+    while (outcome === null) {
       await this.answerQuestions();
       outcome = await this.answeringQuestions(() => this.webdriver.execute('return window.testHostEvaluation'));
     }
