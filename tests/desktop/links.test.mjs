@@ -68,18 +68,27 @@ test('the host opens only sound web addresses, in its own normalised form, one a
       { href: 'http://user:pass@example.com/link', target: '_blank', textContent: 'x' });
       document.body.append(link); link.click(); link.remove();`);
 
-    // A sound address reaches the browser normalised; calls in the second after it are refused.
-    const [first, ...burst] = await outcomes(['https://Example.COM:443/Path?q=a|b', ...Array(20).fill('https://example.com/again')]);
-    assert.equal(first, 'opened');
-    assert.deepEqual(new Set(burst), new Set(['address refused: another address was opened less than a second ago']));
-    assert.equal(await waitUntil(opened, 'the browser to be started'), 'https://example.com/Path?q=a%7Cb\n');
+    // A sound address reaches the browser normalised. Of a burst of calls, at most one a second
+    // goes through, however fast the machine runs them; the rest are refused.
+    const burst = ['https://Example.COM:443/Path?q=a|b', ...Array(49).fill('https://example.com/again')];
+    const { results, elapsed } = await session.execute(`const start = performance.now();
+      return Promise.all(arguments[0].map((address) => window.pennaroHost.urlOpener.open(address).then(
+        () => 'opened', (error) => error.message))).then((results) => ({ results, elapsed: performance.now() - start }))`, [burst]);
+    assert.equal(results[0], 'opened');
+    const pacing = 'address refused: another address was opened less than a second ago';
+    assert.deepEqual(results.filter((outcome) => outcome !== 'opened' && outcome !== pacing), []);
+    const admitted = results.filter((outcome) => outcome === 'opened').length;
+    assert.ok(admitted <= 1 + Math.floor(elapsed / 1000), `${admitted} opened in ${Math.round(elapsed)} ms`);
+    const expected = ['https://example.com/Path?q=a%7Cb', ...Array(admitted - 1).fill('https://example.com/again')]
+      .map((line) => `${line}\n`).join('');
+    assert.equal(await waitUntil(async () => ((await opened()).length >= expected.length ? opened() : ''),
+      'the browser to be started'), expected);
 
     // A person's next click, a moment later, opens again.
     await sleep(1100);
     assert.deepEqual(await outcomes(['https://example.com/later']), ['opened']);
     await waitUntil(async () => (await opened()).endsWith('https://example.com/later\n'), 'the second address');
-    assert.equal(await opened(), 'https://example.com/Path?q=a%7Cb\nhttps://example.com/later\n',
-      'nothing else reached the browser');
+    assert.equal(await opened(), `${expected}https://example.com/later\n`, 'nothing else reached the browser');
   } finally {
     await session.close();
   }
