@@ -64,9 +64,9 @@ test('the language preference overrides the web view and switches every lookup',
 test('the word table', async (t) => {
   const session = await openPage({ language: 'en-US' });
 
-  await t.test('holds 86 Spanish and English pairs, none empty', async () => {
+  await t.test('holds 89 Spanish and English pairs, none empty', async () => {
     const pairs = await session.evaluate(() => Object.entries(words));
-    assert.equal(pairs.length, 86);
+    assert.equal(pairs.length, 89);
     for (const [key, pair] of pairs) {
       assert.equal(pair.length, 2, key);
       assert.ok(pair.every((text) => typeof text === 'string' && text !== ''), key);

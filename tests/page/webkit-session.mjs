@@ -155,7 +155,7 @@ class WebKitSession {
   /** Chooses the option of value `value` in the select `selector`: WebDriver clicks the option itself. */
   async choose(selector, value) {
     const option = await this.element(`${selector} option[value="${value}"]`);
-    await this.untilInteractable(() => this.answeringQuestions(this.webdriver.click(option)));
+    await this.untilInteractable(() => this.answeringQuestions(() => this.webdriver.click(option)));
     await this.settle();
   }
 
