@@ -35,7 +35,7 @@ test('the settings view', async (t) => {
   await t.test('shows the five preferences, the backup panel and the import panel', async () => {
     const view = await session.evaluate(settingsView);
     assert.equal(view.title, 'Preferencias');
-    assert.deepEqual(view.panels, ['Preferencias', 'Exportar copia', 'Importar CSV']);
+    assert.deepEqual(view.panels, ['Preferencias', 'Exportar copia', 'Importar CSV', 'Gestión de datos']);
     assert.deepEqual(view.rows.map(([label, { id, label: name, value }]) => [label, id, name, value]), [
       ['Idioma', 'language', 'Idioma', 'auto'],
       ['Apariencia', 'appearance', 'appearance', 'auto'],
