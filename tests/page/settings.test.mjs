@@ -55,9 +55,11 @@ test('the settings view', async (t) => {
     assert.equal(view.noteAfter, 'currency');
     assert.equal(view.note, 'Moneda única de contabilidad. Cambiarla no convierte los importes. Se conservan hasta dos decimales, incluso en monedas sin fracción habitual.');
     assert.deepEqual(view.buttons, [['Exportar copia', 'backup', 'primary', true], ['Restaurar copia', 'restore', '', false],
-      ['Importar CSV', 'import', '', false], ['Exportar CSV', 'exportAll', '', false]]);
+      ['Importar CSV', 'import', '', false], ['Exportar CSV', 'exportAll', '', false],
+      ['Cargar datos de demostración', 'demo', '', false], ['Restablecer datos', 'resetData', 'danger', false]]);
     assert.deepEqual(view.paragraphs, ['La copia JSON contiene todos los datos y preferencias. Guárdala en un lugar seguro.',
-      await session.evaluate(() => t('csvHelp'))]);
+      await session.evaluate(() => t('csvHelp')),
+      'Explora el programa con datos ficticios o elimina todos los datos financieros para empezar de nuevo. Se conservan tus preferencias.']);
   });
 
   await t.test('a new language redraws everything in it at once, and is saved', async () => {
@@ -65,7 +67,7 @@ test('the settings view', async (t) => {
     await session.choose('#language', 'en');
     const view = await session.evaluate(settingsView);
     assert.deepEqual([view.title, view.panels, await session.evaluate(() => document.documentElement.lang)],
-      ['Settings', ['Settings', 'Export backup', 'Import CSV'], 'en']);
+      ['Settings', ['Settings', 'Export backup', 'Import CSV', 'Data management'], 'en']);
     const options = Object.fromEntries(view.rows.map(([, select]) => [select.id, select.options]));
     assert.deepEqual(options.currency.find(([code]) => code === 'EUR'), ['EUR', 'EUR — Euro']);
     assert.deepEqual(options.region[0], ['auto', 'Automatic (es-ES)']);
