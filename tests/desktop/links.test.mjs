@@ -49,6 +49,9 @@ test('the about dialog\'s web button opens the maker\'s site in the default brow
 
 test('the host opens only sound web addresses, in its own normalised form, one a second', async () => {
   const session = await desktop.shellSession();
+  // The stand-in browser's log holds what earlier tests opened; this test reads what comes after.
+  const earlier = (await opened()).length;
+  const openedHere = async () => (await opened()).slice(earlier);
   try {
     await waitUntil(() => session.execute('return Boolean(window.pennaroHost?.urlOpener)'), 'the host object');
     /** What the host answers to each address: "opened", or its refusal. */
@@ -81,14 +84,14 @@ test('the host opens only sound web addresses, in its own normalised form, one a
     assert.ok(admitted <= 1 + Math.floor(elapsed / 1000), `${admitted} opened in ${Math.round(elapsed)} ms`);
     const expected = ['https://example.com/Path?q=a%7Cb', ...Array(admitted - 1).fill('https://example.com/again')]
       .map((line) => `${line}\n`).join('');
-    assert.equal(await waitUntil(async () => ((await opened()).length >= expected.length ? opened() : ''),
+    assert.equal(await waitUntil(async () => ((await openedHere()).length >= expected.length ? openedHere() : ''),
       'the browser to be started'), expected);
 
     // A person's next click, a moment later, opens again.
     await sleep(1100);
     assert.deepEqual(await outcomes(['https://example.com/later']), ['opened']);
-    await waitUntil(async () => (await opened()).endsWith('https://example.com/later\n'), 'the second address');
-    assert.equal(await opened(), `${expected}https://example.com/later\n`, 'nothing else reached the browser');
+    await waitUntil(async () => (await openedHere()).endsWith('https://example.com/later\n'), 'the second address');
+    assert.equal(await openedHere(), `${expected}https://example.com/later\n`, 'nothing else reached the browser');
   } finally {
     await session.close();
   }
