@@ -56,7 +56,8 @@ function showReset() {
 /** The typed text, trimmed, is the word exactly. */
 function resetWordTyped() {
   const input = $('#resetInput');
-  return trimText(input.value) === input.dataset.token;
+  // The language's own trim removes exactly the white-space set the ledger uses everywhere.
+  return input.value.trim() === input.dataset.token;
 }
 
 function enableResetControls(enabled) {
