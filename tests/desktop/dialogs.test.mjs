@@ -15,6 +15,8 @@ const helpMenu = { x: 191, y: 12 };
 const guideEntry = { x: 195, y: 47 };
 const aboutEntry = { x: 195, y: 76 };
 const appearanceButton = { x: 993, y: 52 };
+// The savings goals view of an empty ledger leaves the content area blank below its first lines.
+const goalsView = { x: 80, y: 255 };
 // The header lies above both dialogs; the first point lies inside both (in blank space of each);
 // the second only inside the guide, which is wider than the about dialog.
 const probes = { header: { x: 600, y: 75 }, insideBoth: { x: 830, y: 390 }, guideOnly: { x: 900, y: 560 } };
@@ -84,6 +86,7 @@ test('Help → About and Help → User guide open their dialogs in the real wind
   const program = desktop.startProgram();
   const windowId = await desktop.windowOf(program);
   await desktop.waitForPage(windowId);
+  await desktop.click(windowId, goalsView.x, goalsView.y);
   await sleep(500);
 
   for (const appearance of ['light', 'dark']) {
