@@ -87,9 +87,11 @@ async function resetFinancialData() {
   if (done) {
     dialog.close();
     notify(message('Datos restablecidos. Ya puedes empezar desde cero.', 'Data reset. You can now start over.'));
-  } else if (!dialog.open) {
+  } else {
     // Closed in the moment between the reset's end and its close event: the error line must show.
-    dialog.showModal();
+    if (!dialog.open) dialog.showModal();
+    // Disabled while the write ran, the confirm button lost the focus: give it back for a retry.
+    $('#resetConfirm').focus();
   }
 }
 
