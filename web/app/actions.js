@@ -3,9 +3,6 @@
 // `action` splits it and runs the verb's effect, only once start-up has ended and while the page
 // is not busy.
 
-/** The effect of a verb that comes with a later part of the program: until then it does nothing. */
-function notYetAvailable() {}
-
 const verbs = {
   manual: () => showHelp(),      // the user guide comes with help.js, which loads after this script
   about: showAbout,
