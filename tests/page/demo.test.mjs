@@ -2,7 +2,7 @@
 // default categories that the user renamed, retyped or deleted, and the cases where it is refused.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { ledger, openLedgerPage, readDatabase, storeRecord, reloadLedgerPage } from './ledger-storage.mjs';
+import { defaultCategories, ledger, openLedgerPage, readDatabase, storeRecord, reloadLedgerPage } from './ledger-storage.mjs';
 import { notice, dismissNotice, inits, pinClock } from './file-intake.mjs';
 
 const question = {
@@ -15,18 +15,6 @@ function emptyLedger(lang, categories) {
   const base = ledger({ lang });
   return { ...base, accounts: [], categories: categories ?? defaultCategories };
 }
-
-const defaultCategories = [
-  ['salary', 'Nómina', 'Salary', 'income', '#159d88'],
-  ['otherincome', 'Otros ingresos', 'Other income', 'income', '#559cce'],
-  ['food', 'Alimentación', 'Groceries', 'expense', '#159d88'],
-  ['housing', 'Vivienda', 'Housing', 'expense', '#6593cb'],
-  ['utilities', 'Suministros', 'Utilities', 'expense', '#d79b65'],
-  ['transport', 'Transporte', 'Transport', 'expense', '#8e7ac9'],
-  ['leisure', 'Ocio', 'Leisure', 'expense', '#d47e91'],
-  ['health', 'Salud', 'Health', 'expense', '#5aa9a7'],
-  ['other', 'Otros gastos', 'Other expenses', 'expense', '#8998a0'],
-].map(([id, name, en, type, color]) => ({ id, name, en, type, color, symbol: 'categories' }));
 
 /** Each sample transaction as "date type category amount description", categories by id. */
 function rows(stored) {

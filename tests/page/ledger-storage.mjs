@@ -24,6 +24,19 @@ export function ledger({ theme = 'auto', lang = 'auto', transactions = [] } = {}
   };
 }
 
+/** The nine default categories of a new ledger, as stored. */
+export const defaultCategories = [
+  ['salary', 'Nómina', 'Salary', 'income', '#159d88'],
+  ['otherincome', 'Otros ingresos', 'Other income', 'income', '#559cce'],
+  ['food', 'Alimentación', 'Groceries', 'expense', '#159d88'],
+  ['housing', 'Vivienda', 'Housing', 'expense', '#6593cb'],
+  ['utilities', 'Suministros', 'Utilities', 'expense', '#d79b65'],
+  ['transport', 'Transporte', 'Transport', 'expense', '#8e7ac9'],
+  ['leisure', 'Ocio', 'Leisure', 'expense', '#d47e91'],
+  ['health', 'Salud', 'Health', 'expense', '#5aa9a7'],
+  ['other', 'Otros gastos', 'Other expenses', 'expense', '#8998a0'],
+].map(([id, name, en, type, color]) => ({ id, name, en, type, color, symbol: 'categories' }));
+
 /** A transaction record of the fixture ledger. */
 export function expense(id, day, amount) {
   return { id, date: day, type: 'expense', description: id, amount, account: 'main', category: 'food', destination: '', notes: '' };

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  ledger, expense, openLedgerPage, readDatabase, startFrom, reloadLedgerPage, writeControlScript, upgradeDatabase, pageErrors,
+  defaultCategories, ledger, expense, openLedgerPage, readDatabase, startFrom, reloadLedgerPage, writeControlScript, upgradeDatabase, pageErrors,
 } from './ledger-storage.mjs';
 import { notice, dismissNotice, inits, untilIdle } from './file-intake.mjs';
 
@@ -102,19 +102,6 @@ function fullLedger(lang, settings = {}) {
     extra: 'dropped by a reset',
   };
 }
-
-/** The nine default categories of a new ledger. */
-const defaultCategories = [
-  ['salary', 'Nómina', 'Salary', 'income', '#159d88'],
-  ['otherincome', 'Otros ingresos', 'Other income', 'income', '#559cce'],
-  ['food', 'Alimentación', 'Groceries', 'expense', '#159d88'],
-  ['housing', 'Vivienda', 'Housing', 'expense', '#6593cb'],
-  ['utilities', 'Suministros', 'Utilities', 'expense', '#d79b65'],
-  ['transport', 'Transporte', 'Transport', 'expense', '#8e7ac9'],
-  ['leisure', 'Ocio', 'Leisure', 'expense', '#d47e91'],
-  ['health', 'Salud', 'Health', 'expense', '#5aa9a7'],
-  ['other', 'Otros gastos', 'Other expenses', 'expense', '#8998a0'],
-].map(([id, name, en, type, color]) => ({ id, name, en, type, color, symbol: 'categories' }));
 
 /** The ledger a reset leaves behind `settings`. */
 function resetLedger(settings) {
