@@ -84,6 +84,21 @@ test('refusals of the save rules', async (t) => {
     await session.choose('#language', 'es');
   });
 
+  await t.test('the notice of a refusal lies above the form\'s backdrop, undimmed', async () => {
+    await openForm(session, 'add:accounts');
+    await fillForm(session, { name: ' ' });
+    await session.click('#save');
+    // The top layer is drawn in the order its elements entered it: the notice, shown after the
+    // form, lies above the form's backdrop. (Hit testing cannot tell: the open form makes the
+    // notice inert.) Once hidden it leaves the top layer, so a context menu lies above the next one.
+    const layer = () => [document.getElementById('modal').open, document.getElementById('toast').matches(':popover-open')];
+    assert.deepEqual(await session.evaluate(layer), [true, true]);
+    await session.click('#cancel');
+    await session.evaluate(hideNotice);
+    await session.evaluate(() => notify('Fuera del formulario'));
+    assert.deepEqual(await session.evaluate(layer), [false, false]);
+  });
+
   await t.test('an edit that keeps its budget\'s category, and amounts at the limit, are accepted', async () => {
     const cases = [
       ['edit:budgets:b1', { limit: '10000000000' }, (d) => d.budgets[0].limit],

@@ -25,16 +25,29 @@ function status(kind) {
   $('#status').textContent = statusText(kind);
 }
 
+// A modal dialog and its backdrop lie in the top layer, above any z-index: a notice raised while
+// one is open (a refusal of the entry form) is lifted there too, as a manual popover shown after
+// the dialog, or the backdrop would dim it. Otherwise it stays in the page, under the context menu.
+$('#toast').popover = 'manual';
+
 /** Shows `msg` as plain text in the toast for 4.5 seconds after the last notice. */
 function notify(msg) {
   const toast = $('#toast');
   toast.textContent = msg;
   toast.style.display = 'block';
+  leaveTopLayer(toast);
+  if (document.querySelector('dialog:modal')) toast.showPopover();
   clearTimeout(toastTimer);
   toastTimer = setTimeout(hideToast, toastDuration);
 }
 
 function hideToast() {
-  $('#toast').style.display = 'none';
+  const toast = $('#toast');
+  toast.style.display = 'none';
+  leaveTopLayer(toast);
   toastTimer = null;
+}
+
+function leaveTopLayer(toast) {
+  if (toast.matches(':popover-open')) toast.hidePopover();
 }

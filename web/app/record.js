@@ -98,6 +98,8 @@ function saveRecord(collection, id) {
   copy[collection][index] = record;
   validate(copy);
   state = copy;
+  changed(true);
+  // Closed after the redraw: closing gives the focus back, which makes the engine compute the
+  // styles of the whole page at once; before the redraw it would do so for the old view as well.
   $('#modal').close();
-  changed();
 }

@@ -148,11 +148,13 @@ async function writeState(snapshot) {
  * The save step after every change: validates `state`, queues a snapshot for writing behind every
  * earlier save, and resolves true when this save's write succeeded, false otherwise. A change that
  * fails validation is undone by putting the last accepted ledger back. Never rejects.
+ * `checked` says that the caller has just validated this very `state` as a whole and changed
+ * nothing since (the entry form does, to keep the form open on a refusal): it is not checked twice.
  */
-function persist() {
+function persist(checked = false) {
   let snapshot;
   try {
-    validate(state);
+    if (!checked) validate(state);
     snapshot = deepCopy(state);
   } catch {
     if (accepted) state = deepCopy(accepted);
@@ -207,9 +209,9 @@ function afterPaint() {
   });
 }
 
-/** Saves the changed ledger and redraws at once, before the write has finished. */
-function changed() {
-  const saved = persist();
+/** Saves the changed ledger and redraws at once, before the write has finished; `checked` as for `persist`. */
+function changed(checked = false) {
+  const saved = persist(checked);
   render();
   return saved;
 }
