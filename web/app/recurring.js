@@ -69,7 +69,8 @@ async function apply() {
     notify(`${t('posted')}: 0`);
     return;
   }
-  if (await changed()) {
+  // `work` was validated as a whole just above and has not changed since.
+  if (await changed(true)) {
     notify(`${t('posted')}: ${count}${more ? message(' · Quedan pendientes; vuelve a pulsar.', ' · More remain; run again.') : ''}`);
   }
 }
