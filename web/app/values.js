@@ -18,11 +18,31 @@ function esc(value) {
   return value == null ? '' : String(value).replace(markupCharacters, (c) => markupReferences[c]);
 }
 
-/** A new record id: a random UUID, or base-36 time and random digits where no UUID source exists
- * (the web view offers it only to secure origins). */
+const hexPairs = Array.from({ length: 256 }, (_, byte) => byte.toString(16).padStart(2, '0'));
+// Random bytes for 256 ids, drawn in one call: a UUID from the platform per record costs several
+// times more, which an import of 100000 rows feels.
+const uidBytes = new Uint8Array(16 * 256);
+let uidNext = uidBytes.length;
+
+/** A new record id: a random version 4 UUID from the platform's cryptographic random source, or
+ * base-36 time and random digits where the platform has no UUID source (the web view offers one
+ * only to secure origins). */
 function uid() {
-  if (typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function') return crypto.randomUUID();
-  return Date.now().toString(36) + Math.random().toString(36).slice(2);
+  if (typeof crypto === 'undefined' || typeof crypto.randomUUID !== 'function') {
+    return Date.now().toString(36) + Math.random().toString(36).slice(2);
+  }
+  if (uidNext === uidBytes.length) {
+    crypto.getRandomValues(uidBytes);
+    uidNext = 0;
+  }
+  const b = uidBytes;
+  const i = uidNext;
+  uidNext += 16;
+  const h = hexPairs;
+  // Version 4 (the top four bits of byte 6) and the RFC 4122 variant (the top two bits of byte 8).
+  return `${h[b[i]]}${h[b[i + 1]]}${h[b[i + 2]]}${h[b[i + 3]]}-${h[b[i + 4]]}${h[b[i + 5]]}-`
+    + `${h[(b[i + 6] & 0x0f) | 0x40]}${h[b[i + 7]]}-${h[(b[i + 8] & 0x3f) | 0x80]}${h[b[i + 9]]}-`
+    + `${h[b[i + 10]]}${h[b[i + 11]]}${h[b[i + 12]]}${h[b[i + 13]]}${h[b[i + 14]]}${h[b[i + 15]]}`;
 }
 
 function twoDigits(number) {
