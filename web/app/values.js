@@ -18,11 +18,15 @@ function esc(value) {
   return value == null ? '' : String(value).replace(markupCharacters, (c) => markupReferences[c]);
 }
 
-const hexPairs = Array.from({ length: 256 }, (_, byte) => byte.toString(16).padStart(2, '0'));
-// Random bytes for 256 ids, drawn in one call: a UUID from the platform per record costs several
-// times more, which an import of 100000 rows feels.
+// Random bytes for 256 ids, drawn in one call: a UUID from the platform for each record costs
+// Chromium several times more, which an import of 100000 rows feels.
 const uidBytes = new Uint8Array(16 * 256);
 let uidNext = uidBytes.length;
+const hexCodes = Uint8Array.from('0123456789abcdef', (digit) => digit.charCodeAt(0));
+// Where the two hex digits of each byte go in the 8-4-4-4-12 form; the hyphens stay put.
+const uidPlaces = Array.from({ length: 16 }, (_, k) => 2 * k + (k >= 4) + (k >= 6) + (k >= 8) + (k >= 10));
+const uidCodes = new Uint16Array(36);
+for (const at of [8, 13, 18, 23]) uidCodes[at] = 45;
 
 /** A new record id: a random version 4 UUID from the platform's cryptographic random source, or
  * base-36 time and random digits where the platform has no UUID source (the web view offers one
@@ -38,11 +42,15 @@ function uid() {
   const b = uidBytes;
   const i = uidNext;
   uidNext += 16;
-  const h = hexPairs;
-  // Version 4 (the top four bits of byte 6) and the RFC 4122 variant (the top two bits of byte 8).
-  return `${h[b[i]]}${h[b[i + 1]]}${h[b[i + 2]]}${h[b[i + 3]]}-${h[b[i + 4]]}${h[b[i + 5]]}-`
-    + `${h[(b[i + 6] & 0x0f) | 0x40]}${h[b[i + 7]]}-${h[(b[i + 8] & 0x3f) | 0x80]}${h[b[i + 9]]}-`
-    + `${h[b[i + 10]]}${h[b[i + 11]]}${h[b[i + 12]]}${h[b[i + 13]]}${h[b[i + 14]]}${h[b[i + 15]]}`;
+  b[i + 6] = (b[i + 6] & 0x0f) | 0x40; // version 4
+  b[i + 8] = (b[i + 8] & 0x3f) | 0x80; // the RFC 4122 variant
+  for (let k = 0; k < 16; k++) {
+    const at = uidPlaces[k];
+    uidCodes[at] = hexCodes[b[i + k] >> 4];
+    uidCodes[at + 1] = hexCodes[b[i + k] & 15];
+  }
+  // Made in one piece from the codes, the text is flat at once: no chain of joined pieces to collect.
+  return String.fromCharCode.apply(null, uidCodes);
 }
 
 function twoDigits(number) {
