@@ -161,9 +161,10 @@ test('uid', async (t) => {
   await t.test('is a random version 4 UUID where the platform offers one', async (t) => {
     const session = await openPage();
     t.after(() => session.close());
-    const ids = await session.evaluate(() => [uid(), uid()]);
+    // Ids are cut from a store of random bytes drawn 256 ids at a time: take enough to refill it twice.
+    const ids = await session.evaluate(() => Array.from({ length: 600 }, uid));
     for (const id of ids) assert.match(id, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
-    assert.notEqual(ids[0], ids[1]);
+    assert.equal(new Set(ids).size, ids.length);
   });
 
   await t.test('is base-36 time and random digits without a UUID source', async (t) => {

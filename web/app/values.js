@@ -18,11 +18,39 @@ function esc(value) {
   return value == null ? '' : String(value).replace(markupCharacters, (c) => markupReferences[c]);
 }
 
-/** A new record id: a random UUID, or base-36 time and random digits where no UUID source exists
- * (the web view offers it only to secure origins). */
+// Random bytes for 256 ids, drawn in one call: a UUID from the platform for each record costs
+// Chromium several times more, which an import of 100000 rows feels.
+const uidBytes = new Uint8Array(16 * 256);
+let uidNext = uidBytes.length;
+const hexCodes = Uint8Array.from('0123456789abcdef', (digit) => digit.charCodeAt(0));
+// Where the two hex digits of each byte go in the 8-4-4-4-12 form; the hyphens stay put.
+const uidPlaces = Array.from({ length: 16 }, (_, k) => 2 * k + (k >= 4) + (k >= 6) + (k >= 8) + (k >= 10));
+const uidCodes = new Uint16Array(36);
+for (const at of [8, 13, 18, 23]) uidCodes[at] = 45;
+
+/** A new record id: a random version 4 UUID from the platform's cryptographic random source, or
+ * base-36 time and random digits where the platform has no UUID source (the web view offers one
+ * only to secure origins). */
 function uid() {
-  if (typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function') return crypto.randomUUID();
-  return Date.now().toString(36) + Math.random().toString(36).slice(2);
+  if (typeof crypto === 'undefined' || typeof crypto.randomUUID !== 'function') {
+    return Date.now().toString(36) + Math.random().toString(36).slice(2);
+  }
+  if (uidNext === uidBytes.length) {
+    crypto.getRandomValues(uidBytes);
+    uidNext = 0;
+  }
+  const b = uidBytes;
+  const i = uidNext;
+  uidNext += 16;
+  b[i + 6] = (b[i + 6] & 0x0f) | 0x40; // version 4
+  b[i + 8] = (b[i + 8] & 0x3f) | 0x80; // the RFC 4122 variant
+  for (let k = 0; k < 16; k++) {
+    const at = uidPlaces[k];
+    uidCodes[at] = hexCodes[b[i + k] >> 4];
+    uidCodes[at + 1] = hexCodes[b[i + k] & 15];
+  }
+  // Made in one piece from the codes, the text is flat at once: no chain of joined pieces to collect.
+  return String.fromCharCode.apply(null, uidCodes);
 }
 
 function twoDigits(number) {
