@@ -4,12 +4,12 @@
 //
 // For each view: the median time of one `render` with that view shown, beside a floor measured in
 // the same run: one plain pass over all transactions summing the month's income and expenses, plus
-// building and inserting as plain markup as many table rows as the view shows (rows of tables and
-// cards of card views). Target: at most 3 x the floor. For the search box: one keystroke to its
-// partial redraw, against the same kind of floor with the rows it lists. Target: at most 2 x the
-// floor. Both are also shown with the layout of the inserted markup forced at the end, which the
-// web view would otherwise do before the next paint; the richer rows of the real table (a checkbox
-// and an edit button each) weigh there.
+// building and inserting as plain markup as many table rows as the view shows (the card views show
+// none: their floor is the pass alone). Target: at most 3 x the floor. For the search box: one
+// keystroke to its partial redraw, against the same kind of floor with the rows it lists. Target:
+// at most 2 x the floor. Both are also shown with the layout of the inserted markup forced at the
+// end, which the web view would otherwise do before the next paint; the richer rows of the real
+// table (a checkbox and an edit button each) weigh there.
 // Also printed: how many passes over the transactions each render makes.
 import { openPage } from '../tests/page/harness.mjs';
 import { benchLedger } from './ledger.mjs';
@@ -38,7 +38,7 @@ async function measure(rounds) {
   });
   const content = document.getElementById('content');
   const layout = () => content.offsetHeight;
-  const shownRows = () => content.querySelectorAll('tbody tr, .cards > section').length;
+  const shownRows = () => content.querySelectorAll('tbody tr').length;
 
   // The floor: one plain pass for the month's sums, then `n` plain table rows inserted and laid out.
   function floor(n) {
