@@ -2,9 +2,14 @@
 // The two figures that the summary and reports views share: income and expenses of six months as
 // bar pairs, and the expenses of a list by category with share bars.
 
-/** The number of the month of a valid "YYYY-MM…" text: twelve per year, counted from year 0. */
+/**
+ * The number of the month of a valid "YYYY-MM…" text: twelve per year, counted from year 0. Read
+ * digit by digit in one expression, as it runs for every transaction of the ledger.
+ */
 function monthNumber(text) {
-  return digits(text, 0, 4) * 12 + digits(text, 5, 7) - 1;
+  const year = (text.charCodeAt(0) - 48) * 1000 + (text.charCodeAt(1) - 48) * 100
+    + (text.charCodeAt(2) - 48) * 10 + (text.charCodeAt(3) - 48);
+  return year * 12 + (text.charCodeAt(5) - 48) * 10 + (text.charCodeAt(6) - 48) - 1;
 }
 
 /** The six months "YYYY-MM" that end at the month `p`, oldest first, across year boundaries. */
