@@ -26,10 +26,12 @@ const install = new Function('month', `
   return state.transactions.length;`);
 
 /**
- * Runs in the page: the measurements, as medians over `rounds` after one warming round. Each timed
- * step starts in a task of its own, as a user's event does.
+ * Runs in the page: the measurements of case number `only` (the nine views in order, then the
+ * search keystroke), as medians over `rounds` after one warming round. Each timed step starts in a
+ * task of its own, as a user's event does. One case per call keeps each call within the WebDriver
+ * script time limit of the WebKit sessions.
  */
-async function measure(rounds) {
+async function measure([rounds, only]) {
   const pause = () => new Promise((resolve) => setTimeout(resolve));
   const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const medians = (times, floors) => ({
@@ -85,8 +87,8 @@ async function measure(rounds) {
     ['budgets', 'budgets', false], ['goals', 'goals', false], ['recurring', 'recurring', false],
     ['reports (month)', 'reports', false], ['reports (year)', 'reports', true], ['categories', 'categories', false],
   ];
-  const results = [];
-  for (const [name, view, year] of cases) {
+  if (only < cases.length) {
+    const [name, view, year] = cases[only];
     page = view;
     reportYear = year;
     query = '';
@@ -111,9 +113,10 @@ async function measure(rounds) {
         floors.push(floorTime);
       }
     }
-    results.push({ name, rows, ...medians(times, floors), passes: countPasses(render) });
+    const passes = countPasses(render);
+    reportYear = false;
+    return { name, rows, ...medians(times, floors), passes };
   }
-  reportYear = false;
 
   // One keystroke in the search box: "Transaction numbe" becomes "Transaction number".
   page = 'transactions';
@@ -147,14 +150,14 @@ async function measure(rounds) {
       floors.push(floorTime);
     }
   }
-  results.push({ name: 'search keystroke', rows, ...medians(times, floors), passes, keystroke: true });
-  return results;
+  return { name: 'search keystroke', rows, ...medians(times, floors), passes, keystroke: true };
 }
 
 const session = await openPage({ language: 'en-US' });
 await session.waitFor(() => document.querySelector('#nav .nav'));
 const count = await session.evaluate(install, month);
-const results = await session.evaluate(measure, rounds);
+const results = [];
+for (let only = 0; only < 10; only++) results.push(await session.evaluate(measure, [rounds, only]));
 await session.close();
 
 const pad = (text, width) => String(text).padEnd(width);
