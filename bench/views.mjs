@@ -28,8 +28,8 @@ const install = new Function('month', `
 /**
  * Runs in the page: the measurements of case number `only` (the nine views in order, then the
  * search keystroke), as medians over `rounds` after one warming round. Each timed step starts in a
- * task of its own, as a user's event does. One case per call keeps each call within the WebDriver
- * script time limit of the WebKit sessions.
+ * task of its own, as a user's event does. One case per call, since a WebKit session limits each
+ * call to 30 s; even so, some cases with layout of the large tables still run past that limit there.
  */
 async function measure([rounds, only]) {
   const pause = () => new Promise((resolve) => setTimeout(resolve));
