@@ -4,12 +4,12 @@
 //
 // For each view: the median time of one `render` with that view shown, beside a floor measured in
 // the same run: one plain pass over all transactions summing the month's income and expenses, plus
-// building and inserting as plain markup as many table rows as the view shows (rows of tables and
-// cards of card views). Target: at most 3 x the floor. For the search box: one keystroke to its
-// partial redraw, against the same kind of floor with the rows it lists. Target: at most 2 x the
-// floor. Both are also shown with the layout of the inserted markup forced at the end, which the
-// web view would otherwise do before the next paint; the richer rows of the real table (a checkbox
-// and an edit button each) weigh there.
+// building and inserting as plain markup as many table rows as the view shows (the card views show
+// none: their floor is the pass alone). Target: at most 3 x the floor. For the search box: one
+// keystroke to its partial redraw, against the same kind of floor with the rows it lists. Target:
+// at most 2 x the floor. Both are also shown with the layout of the inserted markup forced at the
+// end, which the web view would otherwise do before the next paint; the richer rows of the real
+// table (a checkbox and an edit button each) weigh there.
 // Also printed: how many passes over the transactions each render makes.
 import { openPage } from '../tests/page/harness.mjs';
 import { benchLedger } from './ledger.mjs';
@@ -26,10 +26,12 @@ const install = new Function('month', `
   return state.transactions.length;`);
 
 /**
- * Runs in the page: the measurements, as medians over `rounds` after one warming round. Each timed
- * step starts in a task of its own, as a user's event does.
+ * Runs in the page: the measurements of case number `only` (the nine views in order, then the
+ * search keystroke), as medians over `rounds` after one warming round. Each timed step starts in a
+ * task of its own, as a user's event does. One case per call, since a WebKit session limits each
+ * call to 30 s; even so, some cases with layout of the large tables still run past that limit there.
  */
-async function measure(rounds) {
+async function measure([rounds, only]) {
   const pause = () => new Promise((resolve) => setTimeout(resolve));
   const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const medians = (times, floors) => ({
@@ -38,7 +40,7 @@ async function measure(rounds) {
   });
   const content = document.getElementById('content');
   const layout = () => content.offsetHeight;
-  const shownRows = () => content.querySelectorAll('tbody tr, .cards > section').length;
+  const shownRows = () => content.querySelectorAll('tbody tr').length;
 
   // The floor: one plain pass for the month's sums, then `n` plain table rows inserted and laid out.
   function floor(n) {
@@ -85,8 +87,8 @@ async function measure(rounds) {
     ['budgets', 'budgets', false], ['goals', 'goals', false], ['recurring', 'recurring', false],
     ['reports (month)', 'reports', false], ['reports (year)', 'reports', true], ['categories', 'categories', false],
   ];
-  const results = [];
-  for (const [name, view, year] of cases) {
+  if (only < cases.length) {
+    const [name, view, year] = cases[only];
     page = view;
     reportYear = year;
     query = '';
@@ -111,9 +113,10 @@ async function measure(rounds) {
         floors.push(floorTime);
       }
     }
-    results.push({ name, rows, ...medians(times, floors), passes: countPasses(render) });
+    const passes = countPasses(render);
+    reportYear = false;
+    return { name, rows, ...medians(times, floors), passes };
   }
-  reportYear = false;
 
   // One keystroke in the search box: "Transaction numbe" becomes "Transaction number".
   page = 'transactions';
@@ -147,14 +150,14 @@ async function measure(rounds) {
       floors.push(floorTime);
     }
   }
-  results.push({ name: 'search keystroke', rows, ...medians(times, floors), passes, keystroke: true });
-  return results;
+  return { name: 'search keystroke', rows, ...medians(times, floors), passes, keystroke: true };
 }
 
 const session = await openPage({ language: 'en-US' });
 await session.waitFor(() => document.querySelector('#nav .nav'));
 const count = await session.evaluate(install, month);
-const results = await session.evaluate(measure, rounds);
+const results = [];
+for (let only = 0; only < 10; only++) results.push(await session.evaluate(measure, [rounds, only]));
 await session.close();
 
 const pad = (text, width) => String(text).padEnd(width);

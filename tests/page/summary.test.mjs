@@ -3,6 +3,7 @@
 // reports by month and by year, both languages, and names that hold markup.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import fc from 'fast-check';
 import { openLedgerPage, startFrom, pageErrors } from './ledger-storage.mjs';
 import { entry, hostile, cellTexts, showMonth } from './view-fixtures.mjs';
 
@@ -139,6 +140,14 @@ test('summary and reports of a ledger', async (t) => {
       document.querySelector('#content .panel:last-child .panelhead button').textContent]),
     [['Date', 'Description', 'Category', 'Account', 'Amount'], 1, 'nav:transactions', 'Transactions']);
     assert.equal(await session.evaluate(() => window.pwned), undefined);
+  });
+
+  await t.test('recent is a stable sort by date, newest first, cut to six, whatever the ties', async () => {
+    // Few distinct days, so that ties fall on both sides of the cut; ids number the stored order.
+    const lists = fc.sample(fc.array(fc.constantFrom('2024-01-01', '2024-01-02', '2024-01-03', '2024-01-09'), { maxLength: 14 }), 300)
+      .map((dates) => dates.map((date, i) => ({ id: `t${i}`, date })));
+    const expected = lists.map((list) => [...list].sort((a, b) => b.date.localeCompare(a.date)).slice(0, 6).map((x) => x.id));
+    assert.deepEqual(await session.evaluate((all) => all.map((list) => recent(list).map((x) => x.id)), lists), expected);
   });
 
   await t.test('an empty month: zero tiles, net savings positive, placeholders, the chart of the other months', async () => {

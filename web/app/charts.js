@@ -2,9 +2,19 @@
 // The two figures that the summary and reports views share: income and expenses of six months as
 // bar pairs, and the expenses of a list by category with share bars.
 
+/**
+ * The number of the month of a valid "YYYY-MM…" text: twelve per year, counted from year 0. Read
+ * digit by digit in one expression, as it runs for every transaction of the ledger.
+ */
+function monthNumber(text) {
+  const year = (text.charCodeAt(0) - 48) * 1000 + (text.charCodeAt(1) - 48) * 100
+    + (text.charCodeAt(2) - 48) * 10 + (text.charCodeAt(3) - 48);
+  return year * 12 + (text.charCodeAt(5) - 48) * 10 + (text.charCodeAt(6) - 48) - 1;
+}
+
 /** The six months "YYYY-MM" that end at the month `p`, oldest first, across year boundaries. */
 function chartMonths(p) {
-  const end = Number(p.slice(0, 4)) * 12 + Number(p.slice(5, 7)) - 1;
+  const end = monthNumber(p);
   const months = [];
   for (let n = end - 5; n <= end; n++) {
     months.push(`${String(Math.floor(n / 12)).padStart(4, '0')}-${twoDigits((n % 12) + 1)}`);
@@ -23,25 +33,34 @@ function monthLabel(month) {
 
 /**
  * What the summary and reports views read from the transactions, in one pass: the six months that
- * end at the month `p` with the income and expense of each, and the transactions of the period
- * `listed` (a month or a year) in stored order. Dates are fixed-width text, so a date lies in a month
- * exactly when it sorts at or after the month's key and before the next month's key.
+ * end at the month `p` with the income and expense of each, the transactions of the period
+ * `listed` (a month or a year) in stored order, and `net`, all income minus all expenses of every
+ * date, which with the opening balances makes the total balance. A month is found by the number
+ * of its digits rather than by comparing texts, which costs far more over a hundred thousand dates.
  */
 function periodFigures(p, listed) {
   const months = chartMonths(p);
-  const totals = months.map(() => ({ income: 0, expense: 0 }));
+  const first = monthNumber(p) - 5;
+  const incomes = [0, 0, 0, 0, 0, 0];
+  const expenses = [0, 0, 0, 0, 0, 0];
   const list = [];
-  const first = months[0];
-  const after = `${months[5]}-99`;
+  let net = 0;
   for (const x of state.transactions) {
-    const { date, type } = x;
+    const { date, type, amount } = x;
     if (date.startsWith(listed)) list.push(x);
-    if (date < first || date > after || type === 'transfer') continue;
-    let i = 5;
-    while (date < months[i]) i--;
-    totals[i][type] += x.amount;
+    if (type === 'transfer') continue;
+    const i = monthNumber(date) - first;
+    const inChart = i >= 0 && i < 6;
+    if (type === 'income') {
+      net += amount;
+      if (inChart) incomes[i] += amount;
+    } else {
+      net -= amount;
+      if (inChart) expenses[i] += amount;
+    }
   }
-  return { months, totals, list };
+  const totals = months.map((month, i) => ({ income: incomes[i], expense: expenses[i] }));
+  return { months, totals, list, net };
 }
 
 /**

@@ -11,20 +11,35 @@ function periodMetrics(xs) {
     + metric('saving', income - expense, 'goals', income >= expense ? 'positive' : 'negative');
 }
 
-/** The six latest transactions of a month, newest first; a day's transactions in stored order. */
+/**
+ * The six latest transactions of a month, newest first; a day's transactions in stored order. As
+ * a stable sort by date, newest first, cut to six would give them, but kept in one pass: a later
+ * transaction of the same date goes after the ones already kept. Dates are fixed-width digit
+ * text, which every locale collates as plain text order.
+ */
 function recent(xs) {
-  // Dates are fixed-width digit text, which every locale collates as plain text order.
-  return [...xs].sort((a, b) => (a.date < b.date ? 1 : a.date > b.date ? -1 : 0)).slice(0, 6);
+  const latest = [];
+  for (const x of xs) {
+    if (latest.length === 6 && x.date <= latest[5].date) continue;
+    let i = Math.min(latest.length, 5);
+    while (i > 0 && latest[i - 1].date < x.date) i--;
+    latest.splice(i, 0, x);
+    if (latest.length > 6) latest.pop();
+  }
+  return latest;
 }
 
 /** The summary view. */
 function dashboard() {
   const figures = periodFigures(period, period);
   const xs = figures.list;
+  // The total balance of `bal()`, from the net that the pass for the figures has already summed.
+  let balance = figures.net;
+  for (const account of state.accounts) balance += account.initial;
   const welcome = state.accounts.length > 0 ? '' : `<div class="welcome"><h2>${esc(t('welcome'))}</h2><p>${esc(t('welcomeText'))}</p>`
     + `${button('first', 'add:accounts', 'primary')} ${button('demo', 'demo')}</div>`;
   return `${welcome}<div class="toolbar">${monthPicker()}</div>`
-    + `<div class="metrics">${metric('balance', bal(), 'accounts')}${periodMetrics(xs)}</div>`
+    + `<div class="metrics">${metric('balance', balance, 'accounts')}${periodMetrics(xs)}</div>`
     + `<div class="dashboard">${panel('trend', chart(period, figures))}${panel('distribution', distribution(xs))}</div>`
     + panel('recent', table(recent(xs), false), button('transactions', 'nav:transactions'));
 }

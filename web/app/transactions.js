@@ -6,17 +6,41 @@
 /** The transaction table's columns, in order; each is also its word key and its sort key. */
 const tableColumns = ['date', 'description', 'category', 'account', 'amount'];
 
-/** The text a transaction is searched by: its own texts, its names and its stored date. */
-function haystack(x) {
+/**
+ * The text a transaction is searched by: its own texts, its names and its stored date. `names`
+ * gives the display names of a category and of an account id (see `nameLookups`).
+ */
+function haystack(x, names) {
   return [
     x.description,
-    x.type === 'transfer' ? t('transfer') : catname(x.category),
-    accname(x.account),
+    x.type === 'transfer' ? names.transfer : names.category(x.category),
+    names.account(x.account),
     // Only a transfer touches its destination; a leftover one on income or expense is ignored.
-    x.type === 'transfer' && x.destination ? accname(x.destination) : '',
+    x.type === 'transfer' && x.destination ? names.account(x.destination) : '',
     x.notes,
     x.date,
   ].join(' ').toLowerCase();
+}
+
+/**
+ * `fn` with its answers kept for as long as the function returned is in use: the rows of a table
+ * repeat the same few names and days. Made afresh for each list or table, so nothing outlives it.
+ */
+function remembered(fn) {
+  const answers = new Map();
+  return (key) => {
+    let answer = answers.get(key);
+    if (answer === undefined) {
+      answer = fn(key);
+      answers.set(key, answer);
+    }
+    return answer;
+  };
+}
+
+/** The display names a list or a table looks up, each once per id: categories, accounts, the transfer word. */
+function nameLookups() {
+  return { category: remembered(catname), account: remembered(accname), transfer: t('transfer') };
 }
 
 /** Whether a transaction is listed under an account: its own, or a transfer's destination. */
@@ -25,11 +49,11 @@ function touches(x, id) {
 }
 
 /** The sort key of a transaction for a column; a transfer's empty category sorts as "—". */
-function sortKey(x, column) {
+function sortKey(x, column, names) {
   switch (column) {
     case 'description': return x.description;
-    case 'category': return catname(x.category);
-    case 'account': return accname(x.account);
+    case 'category': return names.category(x.category);
+    case 'account': return names.account(x.account);
     case 'amount': return x.amount;
     default: return x.date;
   }
@@ -43,11 +67,12 @@ function sortKey(x, column) {
  */
 function filtered() {
   const needle = query.toLowerCase();
+  const names = nameLookups();
   const kept = byperiod(period).filter((x) => (!filterType || x.type === filterType)
     && (!filterAccount || touches(x, filterAccount))
-    && (!needle || haystack(x).includes(needle)));
+    && (!needle || haystack(x, names).includes(needle)));
   const direction = ascending ? 1 : -1;
-  const keyed = kept.map((x) => [sortKey(x, sort), x]);
+  const keyed = kept.map((x) => [sortKey(x, sort, names), x]);
   keyed.sort(sort === 'amount' ? (a, b) => direction * (a[0] - b[0]) : textOrder(direction));
   return keyed.map((pair) => pair[1]);
 }
@@ -63,12 +88,16 @@ function textOrder(direction) {
   return (a, b) => direction * collator.compare(a[0], b[0]);
 }
 
-/** The transaction table of `xs`: full with checkboxes, sort buttons and edit buttons, or compact. */
+/**
+ * The transaction table of `xs`: full with checkboxes, sort buttons and edit buttons, or compact.
+ * A table may hold a year of rows, so what rows share is worked out once per table (see `rowMaker`).
+ */
 function table(xs, full = true) {
   if (xs.length === 0) return empty();
-  const rows = new Array(xs.length);
-  for (let i = 0; i < xs.length; i++) rows[i] = tableRow(xs[i], full);
-  return `<div class="tablewrap"><table><thead><tr>${tableHead(xs, full)}</tr></thead><tbody>${rows.join('')}</tbody></table></div>`;
+  const row = rowMaker(full);
+  let rows = '';
+  for (let i = 0; i < xs.length; i++) rows += row(xs[i]);
+  return `<div class="tablewrap"><table><thead><tr>${tableHead(xs, full)}</tr></thead><tbody>${rows}</tbody></table></div>`;
 }
 
 function tableHead(xs, full) {
@@ -80,19 +109,33 @@ function tableHead(xs, full) {
     + '<th></th>';
 }
 
-function tableRow(x, full) {
-  const id = esc(x.id);
-  const transfer = x.type === 'transfer';
-  const account = esc(accname(x.account)) + (transfer ? ` \u2192 ${esc(accname(x.destination))}` : '');
-  const sign = x.type === 'income' ? '+' : x.type === 'expense' ? '\u2212' : '';
-  const cls = x.type === 'income' ? 'positive' : x.type === 'expense' ? 'negative' : '';
-  return `<tr data-row="${id}">`
-    + (full ? `<td><input type="checkbox" aria-label="${esc(x.description)}" data-select="${id}"${selected.has(x.id) ? ' checked' : ''}></td>` : '')
-    + `<td>${esc(fmtdate(x.date))}</td><td>${esc(x.description)}</td>`
-    + `<td>${esc(transfer ? t('transfer') : catname(x.category))}</td><td>${account}</td>`
-    + `<td class="${cls}">${sign}${esc(money(x.amount))}</td>`
-    + (full ? `<td>${button('edit', `edit:transactions:${x.id}`, '', 'edit')} </td>` : '')
-    + '</tr>';
+/**
+ * The function that makes the markup of one body row of a table. The cell texts of names, dates
+ * and words are escaped once per table, and the edit button is made once, by `button`, around a
+ * mark where each row puts its escaped id (escaping the action escapes only the id in it).
+ */
+function rowMaker(full) {
+  const names = nameLookups();
+  const category = remembered((id) => esc(names.category(id)));
+  const account = remembered((id) => esc(names.account(id)));
+  const day = remembered((text) => esc(fmtdate(text)));
+  const transfer = esc(names.transfer);
+  const amount = moneyFormat();
+  const [editStart, editEnd] = full ? button('edit', 'edit:transactions:\0', '', 'edit').split('\0') : [];
+  return (x) => {
+    const id = esc(x.id);
+    const description = esc(x.description);
+    const type = x.type;
+    const sign = type === 'income' ? '<td class="positive">+' : type === 'expense' ? '<td class="negative">\u2212' : '<td class="">';
+    const cells = `<td>${day(x.date)}</td><td>${description}</td>`
+      + (type === 'transfer'
+        ? `<td>${transfer}</td><td>${account(x.account)} \u2192 ${account(x.destination)}</td>`
+        : `<td>${category(x.category)}</td><td>${account(x.account)}</td>`)
+      + `${sign}${esc(amount(x.amount))}</td>`;
+    if (!full) return `<tr data-row="${id}">${cells}</tr>`;
+    return `<tr data-row="${id}"><td><input type="checkbox" aria-label="${description}" data-select="${id}"${selected.has(x.id) ? ' checked' : ''}></td>`
+      + `${cells}<td>${editStart}${id}${editEnd} </td></tr>`;
+  };
 }
 
 /** The totals line: how many are listed, and their income minus their expenses. */

@@ -6,6 +6,7 @@
 const maxAmount = 1000000000000;
 
 const amountPattern = /^-?\d+(?:\.\d{1,2})?$/;
+const markupCharacter = /[&<>"']/;
 const markupCharacters = /[&<>"']/g;
 const markupReferences = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
@@ -15,7 +16,10 @@ function $(selector) {
 
 /** Text safe inside markup text and quoted attribute values; null and undefined give "". */
 function esc(value) {
-  return value == null ? '' : String(value).replace(markupCharacters, (c) => markupReferences[c]);
+  if (value == null) return '';
+  const text = String(value);
+  // Most texts hold no such character; a test is far cheaper than a replacing pass, and tables escape thousands.
+  return markupCharacter.test(text) ? text.replace(markupCharacters, (c) => markupReferences[c]) : text;
 }
 
 // Random bytes for 256 ids, drawn in one call: a UUID from the platform for each record costs
@@ -122,9 +126,14 @@ function dateFormat(tag, name, options) {
  * without minor units still shows a non-zero hundredths part (JPY 550 → ¥5.5), never rounds it away.
  */
 function money(amount) {
+  return moneyFormat()(amount);
+}
+
+/** `money` for the ledger's currency and the formatting locale of this moment, for formatting many amounts at once. */
+function moneyFormat() {
   const pair = currencyFormat(locale(), state.settings.currency);
   // Adding 0 turns a negative zero into zero, which the formatter would otherwise sign.
-  return (amount % 100 === 0 ? pair.whole : pair.hundredths).format(amount / 100 + 0);
+  return (amount) => (amount % 100 === 0 ? pair.whole : pair.hundredths).format(amount / 100 + 0);
 }
 
 const monthLengths = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
