@@ -148,9 +148,14 @@ export class Desktop {
     return this.pixel(left + x, top + y);
   }
 
-  /** Waits until the page has drawn its dark side bar; a busy machine may take a while. */
+  /**
+   * Waits until the page has started: the side bar is drawn dark from the style sheet alone, long
+   * before start-up has read the ledger; only the first render marks the open view (the overview)
+   * with its light left edge. A busy machine may take a while.
+   */
   async waitForPage(windowId) {
-    await waitUntil(async () => isDark(await this.windowPixel(windowId, 20, 660)), 'the page to be drawn', 60000);
+    await waitUntil(async () => isDark(await this.windowPixel(windowId, 20, 660)) &&
+      !isDark(await this.windowPixel(windowId, 1, 115)), 'the page to be drawn', 60000);
   }
 
   async click(windowId, x, y) {

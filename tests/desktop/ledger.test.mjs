@@ -22,7 +22,6 @@ async function startAndWait(args) {
   const program = desktop.startProgram(args);
   const windowId = await desktop.windowOf(program);
   await desktop.waitForPage(windowId);
-  await sleep(500);
   return { program, windowId };
 }
 
