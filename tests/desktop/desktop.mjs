@@ -176,20 +176,22 @@ export class Desktop {
   }
 
   /**
-   * Makes a stand-in the default browser of this desktop: it writes each address it is given to a
-   * file, one a line. Returns a function that reads that file ('' while nothing was opened).
+   * Makes a stand-in the default browser of this desktop, for web addresses and for the page's
+   * blob: addresses alike: it writes each address it is given to a file, one a line. Returns a
+   * function that reads that file ('' while nothing was opened).
    */
   async installStandInBrowser() {
     const opened = path.join(this.home, 'opened.txt');
     const browser = path.join(this.home, 'stand-in-browser');
     await fs.writeFile(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
+    const schemes = ['http', 'https', 'blob'].map((scheme) => `x-scheme-handler/${scheme}`);
     const applications = path.join(this.env.XDG_DATA_HOME, 'applications');
     await fs.mkdir(applications, { recursive: true });
     await fs.writeFile(path.join(applications, 'stand-in-browser.desktop'), [
       '[Desktop Entry]', 'Type=Application', 'Name=Stand-in browser', `Exec=${browser} %u`,
-      'MimeType=x-scheme-handler/http;x-scheme-handler/https;', '',
+      `MimeType=${schemes.join(';')};`, '',
     ].join('\n'));
-    for (const type of ['x-scheme-handler/http', 'x-scheme-handler/https']) {
+    for (const type of schemes) {
       await this.tool('xdg-mime', ['default', 'stand-in-browser.desktop', type]);
     }
     return () => fs.readFile(opened, 'utf8').catch(() => '');
