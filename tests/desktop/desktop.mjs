@@ -36,7 +36,10 @@ export class Desktop {
   static async start() {
     const desktop = new Desktop();
     desktop.home = await fs.mkdtemp(path.join(os.tmpdir(), 'pennaro-desktop-'));
-    desktop.xserver = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+    // No key repeat (-r): xdotool presses and releases each key, and on a busy machine it may be
+    // kept waiting between the two for longer than the repeat delay, which would type a key twice
+    // (a second Alt+F4, a doubled letter).
+    desktop.xserver = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-r'],
       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
     const number = await new Promise((resolve, reject) => {
       let text = '';
