@@ -101,9 +101,12 @@ export class Desktop {
     return child;
   }
 
-  /** The program's visible main window, by the process that owns it. */
+  /**
+   * The program's visible main window, by the process that owns it. Mapping it is the first part
+   * of the start-up that `waitForPage` gives a minute on a busy machine.
+   */
   windowOf(child) {
-    return this.windowNamed(child, windowName);
+    return this.windowNamed(child, windowName, 60000);
   }
 
   /** Waits for a visible window of the process whose title matches the pattern `name`. */
