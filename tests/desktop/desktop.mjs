@@ -36,7 +36,10 @@ export class Desktop {
   static async start() {
     const desktop = new Desktop();
     desktop.home = await fs.mkdtemp(path.join(os.tmpdir(), 'pennaro-desktop-'));
-    desktop.xserver = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+    // No key repeat (-r): xdotool presses and releases each key, and on a busy machine it may be
+    // kept waiting between the two for longer than the repeat delay, which would type a key twice
+    // (a second Alt+F4, a doubled letter).
+    desktop.xserver = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-r'],
       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
     const number = await new Promise((resolve, reject) => {
       let text = '';
@@ -98,9 +101,12 @@ export class Desktop {
     return child;
   }
 
-  /** The program's visible main window, by the process that owns it. */
+  /**
+   * The program's visible main window, by the process that owns it. Mapping it is the first part
+   * of the start-up that `waitForPage` gives a minute on a busy machine.
+   */
   windowOf(child) {
-    return this.windowNamed(child, windowName);
+    return this.windowNamed(child, windowName, 60000);
   }
 
   /** Waits for a visible window of the process whose title matches the pattern `name`. */
@@ -148,9 +154,14 @@ export class Desktop {
     return this.pixel(left + x, top + y);
   }
 
-  /** Waits until the page has drawn its dark side bar; a busy machine may take a while. */
+  /**
+   * Waits until the page has started: the side bar is drawn dark from the style sheet alone, long
+   * before start-up has read the ledger; only the first render marks the open view (the overview)
+   * with its light left edge. A busy machine may take a while.
+   */
   async waitForPage(windowId) {
-    await waitUntil(async () => isDark(await this.windowPixel(windowId, 20, 660)), 'the page to be drawn', 60000);
+    await waitUntil(async () => isDark(await this.windowPixel(windowId, 20, 660)) &&
+      !isDark(await this.windowPixel(windowId, 1, 115)), 'the page to be drawn', 60000);
   }
 
   async click(windowId, x, y) {
@@ -171,20 +182,22 @@ export class Desktop {
   }
 
   /**
-   * Makes a stand-in the default browser of this desktop: it writes each address it is given to a
-   * file, one a line. Returns a function that reads that file ('' while nothing was opened).
+   * Makes a stand-in the default browser of this desktop, for web addresses and for the page's
+   * blob: addresses alike: it writes each address it is given to a file, one a line. Returns a
+   * function that reads that file ('' while nothing was opened).
    */
   async installStandInBrowser() {
     const opened = path.join(this.home, 'opened.txt');
     const browser = path.join(this.home, 'stand-in-browser');
     await fs.writeFile(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
+    const schemes = ['http', 'https', 'blob'].map((scheme) => `x-scheme-handler/${scheme}`);
     const applications = path.join(this.env.XDG_DATA_HOME, 'applications');
     await fs.mkdir(applications, { recursive: true });
     await fs.writeFile(path.join(applications, 'stand-in-browser.desktop'), [
       '[Desktop Entry]', 'Type=Application', 'Name=Stand-in browser', `Exec=${browser} %u`,
-      'MimeType=x-scheme-handler/http;x-scheme-handler/https;', '',
+      `MimeType=${schemes.join(';')};`, '',
     ].join('\n'));
-    for (const type of ['x-scheme-handler/http', 'x-scheme-handler/https']) {
+    for (const type of schemes) {
       await this.tool('xdg-mime', ['default', 'stand-in-browser.desktop', type]);
     }
     return () => fs.readFile(opened, 'utf8').catch(() => '');

@@ -87,13 +87,13 @@ test('Help → About and Help → User guide open their dialogs in the real wind
   const windowId = await desktop.windowOf(program);
   await desktop.waitForPage(windowId);
   await desktop.click(windowId, goalsView.x, goalsView.y);
-  await sleep(500);
+  // The view is drawn in the same frame as the side bar's mark on its entry.
+  await waitUntil(async () => !isDark(await desktop.windowPixel(windowId, 1, goalsView.y)), 'the savings goals view');
 
   for (const appearance of ['light', 'dark']) {
     if (appearance === 'dark') {
       await desktop.click(windowId, appearanceButton.x, appearanceButton.y);
       await waitUntil(async () => isDark(await desktop.windowPixel(windowId, probes.header.x, probes.header.y)), 'the dark appearance');
-      await sleep(300);
     }
     const page = await probeBrightness(windowId);
 

@@ -4,7 +4,7 @@
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { Desktop, exitOf, isDark, sleep, waitUntil } from './desktop.mjs';
+import { Desktop, exitOf, isDark, waitUntil } from './desktop.mjs';
 
 // Points in the window's contents, for the overview of a fresh ledger drawn at 1200 × 780.
 const createAccountButton = { x: 292, y: 180 };
@@ -13,6 +13,9 @@ const headerBlank = { x: 600, y: 60 };
 // Once a ledger has an account, the welcome panel is gone: here the expense bar of the month's
 // first category is drawn, in the accent colour.
 const firstCategoryBar = { x: 995, y: 314 };
+// The start of the footer's status line, which reads "Data saved" once start-up has ended and
+// again once the last change is written.
+const statusStrip = { x: 200, y: 761, width: 120, height: 12 };
 
 let desktop;
 beforeEach(async () => { desktop = await Desktop.start(); });
@@ -22,7 +25,6 @@ async function startAndWait() {
   const program = desktop.startProgram();
   const windowId = await desktop.windowOf(program);
   await desktop.waitForPage(windowId);
-  await sleep(500);
   return { program, windowId };
 }
 
@@ -34,6 +36,15 @@ const dimmed = async (windowId) => {
   return red + green + blue < 3 * 200;
 };
 
+/** The footer's status line as drawn: a digest of its pixels. */
+async function statusLine(windowId) {
+  const { x, y } = await desktop.geometry(windowId);
+  const { x: left, y: top, width, height } = statusStrip;
+  const file = path.join(desktop.home, 'status.png');
+  await desktop.tool('import', ['-window', 'root', '-crop', `${width}x${height}+${x + left}+${y + top}`, file]);
+  return desktop.tool('identify', ['-format', '%#', file]);
+}
+
 async function typeText(text) {
   await desktop.tool('xdotool', ['type', '--delay', '20', text]);
 }
@@ -41,6 +52,7 @@ async function typeText(text) {
 test('an account and a transaction entered in the window are there after a restart', async () => {
   const first = await startAndWait();
   assert.equal(isDark(await pixel(first.windowId, createAccountButton)), true, 'a fresh ledger offers to create an account');
+  const saved = await statusLine(first.windowId);
 
   // The welcome panel's button opens the account form with the focus in its name.
   await desktop.click(first.windowId, createAccountButton.x, createAccountButton.y);
@@ -62,7 +74,9 @@ test('an account and a transaction entered in the window are there after a resta
   // Kept with the home folder when KEEP_DESKTOP_FILES is set, to look at.
   await desktop.screenshot(path.join(desktop.home, 'entered.png'));
   await waitUntil(async () => accent(await pixel(first.windowId, firstCategoryBar)), 'the expense to be drawn', 10000);
-  await sleep(1000);
+  // The form's save showed "Saving…" as the form closed; the status line reads "Data saved" again
+  // once the write has ended.
+  await waitUntil(async () => (await statusLine(first.windowId)) === saved, 'the change to be written', 10000);
 
   // Everything is written: the window closes without asking.
   await desktop.closeWindow(first.windowId);
@@ -71,8 +85,8 @@ test('an account and a transaction entered in the window are there after a resta
 
   const second = await startAndWait();
   await desktop.screenshot(path.join(desktop.home, 'restarted.png'));
+  await waitUntil(async () => accent(await pixel(second.windowId, firstCategoryBar)), 'the expense to be drawn again', 10000);
   assert.equal(isDark(await pixel(second.windowId, createAccountButton)), false, 'the account is still there');
-  assert.equal(accent(await pixel(second.windowId, firstCategoryBar)), true, 'the expense is still there');
   await desktop.closeWindow(second.windowId);
   assert.equal((await exitOf(second.program)).code, 0);
 });

@@ -63,7 +63,6 @@ async function startHost(language) {
     { program: testHostPath, cwd: work });
   const main = await desktop.windowOf(host);
   await desktop.waitForPage(main);
-  await sleep(500);
   return { host, main };
 }
 

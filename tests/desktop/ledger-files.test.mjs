@@ -1,7 +1,7 @@
 // The ledger's files through the real menus of the real program: a backup restored and a CSV file
 // imported through the open dialog, the backup and the CSV export written through the save dialog
-// with exactly the bytes the page made, Cancel writing nothing, and an existing file replaced only
-// after the question.
+// with exactly the bytes the page made, Cancel writing nothing, an existing file replaced only
+// after the question, and none of it reaching the browser.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
@@ -53,9 +53,11 @@ const csvFile = (lines) => Buffer.from(`\ufeff${lines.join('\r\n')}`, 'utf8');
 let desktop;
 let work;
 let downloads;
+let opened;
 
 before(async () => {
   desktop = await Desktop.start();
+  opened = await desktop.installStandInBrowser();
   work = path.join(desktop.home, 'work');
   downloads = path.join(desktop.home, 'Downloads');
   await fs.mkdir(work);
@@ -82,7 +84,6 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
   const program = desktop.startProgram([], { cwd: work });
   const windowId = await desktop.windowOf(program);
   await desktop.waitForPage(windowId);
-  await sleep(500);
 
   async function choose(entry) {
     await desktop.click(windowId, fileMenu.x, fileMenu.y);
@@ -170,6 +171,13 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
     await desktop.key(question.id, 'Return');  // "Replace" has the focus
     await closed('Save File');
     await waitUntil(async () => (await readFile(target)).equals(csvFile([...csvLines, importedLine])), 'the replaced file');
+  });
+
+  await t.test('the exports and backups opened nothing in the browser', async () => {
+    assert.equal(await opened(), '');
+    // Not for want of a browser: this desktop hands a blob: address to the stand-in.
+    await desktop.tool('gio', ['open', 'blob:tavoro://localhost/probe']);
+    assert.equal(await waitUntil(opened, 'the stand-in browser'), 'blob:tavoro://localhost/probe\n');
   });
 
   await desktop.closeWindow(windowId);

@@ -22,7 +22,6 @@ async function startAndWait(args) {
   const program = desktop.startProgram(args);
   const windowId = await desktop.windowOf(program);
   await desktop.waitForPage(windowId);
-  await sleep(500);
   return { program, windowId };
 }
 
@@ -31,7 +30,7 @@ const headerIsDark = async (windowId) => isDark(await desktop.windowPixel(window
 async function turnDark(windowId) {
   assert.equal(await headerIsDark(windowId), false, 'a first start is light');
   await desktop.click(windowId, appearanceButton.x, appearanceButton.y);
-  await waitUntil(() => headerIsDark(windowId), 'the header to turn dark', 5000);
+  await waitUntil(() => headerIsDark(windowId), 'the header to turn dark');
 }
 
 async function closeAndExpectEnd({ program, windowId }) {
@@ -122,22 +121,22 @@ test('closing with a change not yet written asks before leaving', async () => {
   await fs.writeFile(path.join(desktop.dataFolder, 'databases', 'indexeddb'), 'not a folder');
   const running = await startAndWait();
   await desktop.click(running.windowId, appearanceButton.x, appearanceButton.y);
-  await waitUntil(() => headerIsDark(running.windowId), 'the header to turn dark', 5000);
+  await waitUntil(() => headerIsDark(running.windowId), 'the header to turn dark');
 
   const questionShown = async () => !isDark(await desktop.windowPixel(running.windowId, 600, 380));
   assert.equal(await questionShown(), false);
 
   // Staying keeps the window and the unsaved change.
   await desktop.closeWindow(running.windowId);
-  await waitUntil(questionShown, 'the leave-page question', 5000);
+  await waitUntil(questionShown, 'the leave-page question');
   await desktop.key(running.windowId, 'Escape');
-  await waitUntil(async () => !(await questionShown()), 'the question to go away', 5000);
+  await waitUntil(async () => !(await questionShown()), 'the question to go away');
   await sleep(500);
   assert.equal(running.program.exitCode, null, 'the program still runs after staying');
 
   // Leaving ends the program normally. The question focuses its leave button.
   await desktop.closeWindow(running.windowId);
-  await waitUntil(questionShown, 'the leave-page question', 5000);
+  await waitUntil(questionShown, 'the leave-page question');
   await desktop.key(running.windowId, 'Return');
   const { code } = await exitOf(running.program);
   assert.equal(code, 0);

@@ -30,7 +30,6 @@ test('the about dialog\'s web button opens the maker\'s site in the default brow
   const program = desktop.startProgram();
   const windowId = await desktop.windowOf(program);
   await desktop.waitForPage(windowId);
-  await sleep(500);
 
   await desktop.click(windowId, helpMenu.x, helpMenu.y);
   await sleep(300);

@@ -39,7 +39,6 @@ test('the print dialog prints the report to a PDF file without the side bar, men
   const program = desktop.startProgram([], { cwd: work });
   const windowId = await desktop.windowOf(program);
   await desktop.waitForPage(windowId);
-  await sleep(500);
   // The print-to-file printer writes into the working folder unless told otherwise.
   const printed = path.join(work, 'output.pdf');
 

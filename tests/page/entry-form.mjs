@@ -31,14 +31,30 @@ export function formLabels() {
     label.firstChild.textContent, getComputedStyle(label).display !== 'none' && label.getBoundingClientRect().height > 0]);
 }
 
-/** Runs in the page: whether the form is open, and the notice shown (empty while hidden). */
+/**
+ * Runs in the page: whether the form is open, and the notice shown (empty while hidden). After
+ * `hideNotice`, the last notice shown since then, even one that has hidden itself again: on a busy
+ * machine a notice's seconds on screen may pass before the test looks.
+ */
 export function formOutcome() {
   const toast = document.getElementById('toast');
-  return { open: document.getElementById('modal').open, notice: getComputedStyle(toast).display === 'none' ? '' : toast.textContent };
+  const shown = window.noticesSinceHidden ? window.noticesSinceHidden.at(-1) ?? ''
+    : getComputedStyle(toast).display === 'none' ? '' : toast.textContent;
+  return { open: document.getElementById('modal').open, notice: shown };
 }
 
-/** Runs in the page: hides the notice and drops its pending hide, so that the next one is known to be new. */
+/**
+ * Runs in the page: hides the notice and drops its pending hide, so that the next one is known to
+ * be new, and from then on keeps the text of every notice that comes up, for `formOutcome`.
+ */
 export function hideNotice() {
   clearTimeout(toastTimer);
   hideToast();
+  const toast = document.getElementById('toast');
+  if (!window.noticesSinceHidden) {
+    new MutationObserver(() => {
+      if (getComputedStyle(toast).display !== 'none') window.noticesSinceHidden.push(toast.textContent);
+    }).observe(toast, { childList: true, characterData: true, subtree: true, attributes: true });
+  }
+  window.noticesSinceHidden = [];
 }

@@ -19,6 +19,9 @@ async function request(url, method, body, timeout) {
     headers: body === undefined ? {} : { 'content-type': 'application/json; charset=utf-8' },
     body: body === undefined ? undefined : JSON.stringify(body),
     signal: AbortSignal.timeout(timeout),
+  }).catch((error) => {
+    if (error.name !== 'TimeoutError') throw error;
+    throw new Error(`${method} ${new URL(url).pathname}: no answer within ${timeout} ms (did the browser start? see its error output)`);
   });
   const { value } = await response.json();
   if (!response.ok || (value && typeof value.error === 'string')) {

@@ -10,8 +10,12 @@ import { driverReady } from './webdriver-client.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The test hosts are the display's only clients, and one quits as the next one connects. By
+// default an X server resets when its last client leaves and drops a client still connecting at
+// that moment ("cannot open the display"): on a busy machine that happens between two sessions.
+// -noreset keeps the display as it is instead.
 function startXServer() {
-  const xserver = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+  const xserver = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-noreset'],
     { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
   return new Promise((resolve, reject) => {
     let text = '';
