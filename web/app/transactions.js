@@ -115,11 +115,10 @@ function tableHead(xs, full) {
  * mark where each row puts its escaped id (escaping the action escapes only the id in it).
  */
 function rowMaker(full) {
-  const names = nameLookups();
-  const category = remembered((id) => esc(names.category(id)));
-  const account = remembered((id) => esc(names.account(id)));
+  const category = remembered((id) => esc(catname(id)));
+  const account = remembered((id) => esc(accname(id)));
   const day = remembered((text) => esc(fmtdate(text)));
-  const transfer = esc(names.transfer);
+  const transfer = esc(t('transfer'));
   const amount = moneyFormat();
   const [editStart, editEnd] = full ? button('edit', 'edit:transactions:\0', '', 'edit').split('\0') : [];
   return (x) => {
