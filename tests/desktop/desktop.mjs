@@ -54,8 +54,14 @@ export class Desktop {
       await fs.mkdir(path.join(desktop.home, folder), { recursive: true, mode: 0o700 });
     }
     desktop.windowManager = spawn('openbox', [], { env: desktop.env, stdio: 'ignore' });
-    await waitUntil(() => desktop.xprop('-root', '_NET_SUPPORTING_WM_CHECK').then((text) => text.includes('window id')),
-      'the window manager');
+    try {
+      await waitUntil(() => desktop.xprop('-root', '_NET_SUPPORTING_WM_CHECK').then((text) => text.includes('window id')),
+        'the window manager');
+    } catch (error) {
+      // The caller never gets this desktop to stop: a live X server would keep the test running.
+      await desktop.stop();
+      throw error;
+    }
     return desktop;
   }
 
