@@ -229,10 +229,14 @@ test('collections hold at most 100000 records', async (t) => {
   await session.close();
 });
 
-/** In the page: 100 accounts opening at -1,000,000,000,000 and the given extra records. */
-function validateAtTotal({ transactions, recurring, budgets, goals }) {
+/**
+ * In the page: 100 accounts opening at -1,000,000,000,000, then the given accounts and extra
+ * records.
+ */
+function validateAtTotal({ accounts = [], transactions, recurring, budgets, goals }) {
   const d = defaults();
   for (let i = 0; i < 100; i++) d.accounts.push({ id: `a${i}`, name: 'A', kind: 'bank', initial: -1000000000000 });
+  d.accounts.push(...accounts);
   Object.assign(d, { transactions, recurring, budgets, goals });
   try {
     return validate(d) === d ? 'valid' : 'another record';
@@ -253,6 +257,11 @@ test('the running total of openings and amounts stops at 100,000,000,000,000', a
   await t.test('one hundredth more', async () => {
     const transactions = [{ id: 't', date: '2026-01-01', type: 'income', description: 'x', amount: 1, account: 'a0', category: 'salary', notes: '' }];
     assert.equal(await session.evaluate(validateAtTotal, { ...none, transactions }), 'Invalid data');
+  });
+
+  await t.test('one hundredth more in the opening balances, without transactions', async () => {
+    const accounts = [{ id: 'over', name: 'A', kind: 'cash', initial: 1 }];
+    assert.equal(await session.evaluate(validateAtTotal, { ...none, accounts }), 'Invalid data');
   });
 
   await t.test('recurring rules, budgets and goals do not count', async () => {
