@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc from 'fast-check';
+import { engine } from './harness.mjs';
 import { openLedgerPage, startFrom, pageErrors } from './ledger-storage.mjs';
 import { entry, hostile, cellTexts, showMonth } from './view-fixtures.mjs';
 
@@ -197,6 +198,71 @@ test('summary and reports of a ledger', async (t) => {
     assert.equal(await session.evaluate(() => window.pwned), undefined);
   });
 });
+
+/**
+ * Runs in the page: every piece of text of the title and the content area that is laid out, with
+ * the colour it is drawn in, the colour it lies on (its own and its ancestors' backgrounds laid over
+ * white paper) and the contrast between the two.
+ */
+function readTextColours() {
+  const rgba = (text) => {
+    const [r, g, b, a = 1] = text.match(/[\d.]+/g).map(Number);
+    return text.startsWith('color(') ? [r * 255, g * 255, b * 255, a] : [r, g, b, a];
+  };
+  const over = (below, [r, g, b, a]) => [r, g, b].map((channel, i) => channel * a + below[i] * (1 - a));
+  const backgroundOf = (element) => {
+    const layers = [];
+    for (let node = element; node; node = node.parentElement) {
+      const layer = rgba(getComputedStyle(node).backgroundColor);
+      if (layer[3] > 0) layers.push(layer);
+      if (layer[3] === 1) break;
+    }
+    return layers.reduceRight(over, [255, 255, 255]);
+  };
+  const luminance = (colour) => {
+    const [r, g, b] = colour.map((channel) => {
+      const c = channel / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const texts = [];
+  for (const root of [document.getElementById('title'), document.getElementById('content')]) {
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+      const element = walker.currentNode.parentElement;
+      if (!walker.currentNode.textContent.trim() || element.getClientRects().length === 0) continue;
+      const background = backgroundOf(element);
+      const colour = over(background, rgba(getComputedStyle(element).color));
+      const [lighter, darker] = [luminance(background), luminance(colour)].sort((a, b) => b - a);
+      texts.push({ text: walker.currentNode.textContent.trim(), background: luminance(background),
+        contrast: (lighter + 0.05) / (darker + 0.05), className: element.className });
+    }
+  }
+  return texts;
+}
+
+test('a printed report is dark text on light paper in either appearance, and the screen keeps its own',
+  { skip: engine === 'webkit' && 'WebDriver cannot lay the page out for print' }, async (t) => {
+    const session = await openLedgerPage(t, { language: 'en-US' });
+    for (const theme of ['light', 'dark']) {
+      await t.test(theme, async () => {
+        await startFrom(session, januaryLedger({ theme }));
+        await session.evaluate(showMonth, ['reports', '2024-01']);
+        await session.emulateMedia('print');
+        const printed = await session.evaluate(readTextColours);
+        await session.emulateMedia('screen');
+        const onScreen = await session.evaluate(() => getComputedStyle(document.querySelector('#content .panel')).backgroundColor);
+
+        assert.ok(printed.length > 40, 'the report\'s texts are laid out');
+        assert.ok(printed.some(({ className }) => className.includes('positive')) && printed.some(({ className }) => className.includes('negative')),
+          'amounts of both signs are printed');
+        const unreadable = printed.filter(({ background, contrast }) => background < 0.8 || contrast < 3);
+        assert.deepEqual(unreadable, [], 'every text lies on a light background with at least 3:1 contrast');
+        assert.equal(onScreen, theme === 'dark' ? 'rgb(32, 46, 53)' : 'rgb(255, 255, 255)');
+      });
+    }
+  });
 
 test('summary in Spanish', async (t) => {
   const session = await openLedgerPage(t, { language: 'es-ES' });
