@@ -6,9 +6,14 @@
 // `withoutPageScripts`), so no render can race the small fixtures of view markup put into it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import fs from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
+import { promisify } from 'node:util';
 import { engine, openPage } from './harness.mjs';
+
+const run = promisify(execFile);
 
 const pageDir = path.resolve(process.env.PAGE_DIR ?? 'build/web');
 const documentText = await fs.readFile(path.join(pageDir, 'index.html'), 'utf8');
@@ -215,6 +220,22 @@ function insertFixture() {
   document.getElementById('title').textContent = 'Resumen';
 }
 
+/** A filter select in a toolbar, as the views draw them; answers its box in the window. */
+function insertSelect() {
+  document.getElementById('content').innerHTML = '<div class="toolbar"><select id="probe"><option>All accounts</option></select></div>';
+  const box = document.getElementById('probe').getBoundingClientRect();
+  return { x: Math.round(box.left), y: Math.round(box.top), width: Math.round(box.width), height: Math.round(box.height) };
+}
+
+/** The colours of a region of a PNG file, as [red, green, blue] rows of pixels. */
+async function pixelsOf(file, { x, y, width, height }) {
+  const { stdout } = await run('convert', [file, '-crop', `${width}x${height}+${x}+${y}`, '+repage', '-depth', '8', 'txt:-']);
+  return stdout.split('\n').filter((line) => !line.startsWith('#') && line.includes(':'))
+    .map((line) => line.match(/\((\d+),(\d+),(\d+)/).slice(1, 4).map(Number));
+}
+
+const distance = (a, b) => Math.hypot(...a.map((channel, i) => channel - b[i]));
+
 function measureLayout() {
   const box = (selector) => {
     const r = document.querySelector(selector).getBoundingClientRect();
@@ -367,6 +388,33 @@ test('the live page', async (t) => {
       shadow: 'none',
     });
     assert.deepEqual(screen.hidden, ['#breadcrumb'], 'on screen the chrome, controls and notice show again');
+  });
+
+  // As drawn, not as computed: a web view may ignore a select's colours and draw its platform's own.
+  await t.test('draws selects like inputs, with an arrow in the text colour, in both appearances', async (t) => {
+    const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'pennaro-select-'));
+    const cases = [
+      { appearance: 'light', panel: [255, 255, 255], line: [220, 227, 229], text: [32, 47, 54] },
+      { appearance: 'dark', panel: [32, 46, 53], line: [53, 70, 78], text: [229, 236, 238] },
+    ];
+    for (const c of cases) {
+      await t.test(c.appearance, async () => {
+        await page.evaluate((dark) => document.body.classList.toggle('dark', dark), c.appearance === 'dark');
+        const box = await page.evaluate(insertSelect);
+        const file = path.join(folder, `${c.appearance}.png`);
+        await page.screenshot(file);
+        const middle = box.y + Math.floor(box.height / 2);
+        const [border, , , , inside] = await pixelsOf(file, { x: box.x, y: middle, width: 5, height: 1 });
+        const arrow = await pixelsOf(file, { x: box.x + box.width - 22, y: middle - 4, width: 16, height: 9 });
+        // Screenshots may shift colours by a step or two.
+        assert.ok(distance(border, c.line) < 8, `the line colour at its edge, not ${border}`);
+        assert.ok(distance(inside, c.panel) < 8, `the panel colour inside, not ${inside}`);
+        const nearest = Math.min(...arrow.map((pixel) => distance(pixel, c.text)));
+        assert.ok(nearest < 40, `an arrow in the text colour near the right end (nearest ${nearest})`);
+      });
+    }
+    await page.evaluate(() => document.body.classList.remove('dark'));
+    await fs.rm(folder, { recursive: true, force: true });
   });
 
   await t.test('in the dark appearance swaps the variable colours and keeps the fixed ones', async () => {
