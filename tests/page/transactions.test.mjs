@@ -165,15 +165,20 @@ test('transactions view', async (t) => {
     await session.fill('#query', '');
   });
 
-  await t.test('ticking rows one by one ticks select-all, unticking one unticks it, without redrawing the table', async () => {
+  await t.test('ticking rows one by one ticks select-all, unticking one unticks it, without redrawing the table or moving a row', async () => {
     await session.evaluate(show, { type: 'income' });
     await session.evaluate(() => { document.querySelector('#transactionTable table').marked = true; });
+    const rowTops = () => session.evaluate(() => [...document.querySelectorAll('#transactionTable tr')].map((row) => row.getBoundingClientRect().top));
     const look = () => session.evaluate(() => [document.getElementById('selectAll').checked, document.getElementById('selection').textContent,
       document.querySelector('#transactionTable table').marked === true, document.activeElement.dataset.select ?? null]);
+    // The rows stay under the pointer: the next click must land on the row the user aimed at.
+    const tops = await rowTops();
     await session.click('#transactionTable input[data-select="t6"]');
     assert.deepEqual(await look(), [false, '1 selected DeleteClear selection', true, 't6']);
+    assert.deepEqual(await rowTops(), tops);
     await session.click('#transactionTable input[data-select="t1"]');
     assert.deepEqual(await look(), [true, '2 selected DeleteClear selection', true, 't1']);
+    assert.deepEqual(await rowTops(), tops);
     await session.click('#transactionTable input[data-select="t6"]');
     assert.deepEqual(await look(), [false, '1 selected DeleteClear selection', true, 't6']);
   });
