@@ -6,10 +6,37 @@ import {
   ledger, expense, holdDatabaseCreation, openClosingPage, openLedgerPage, readDatabase, startFrom, pageErrors,
 } from './ledger-storage.mjs';
 
-/** Init script: counts print requests instead of opening the print dialog. */
+/** Init script: counts print requests instead of opening the print dialog, and calls `printed` if set. */
 function countPrints() {
   window.prints = 0;
-  window.print = () => { window.prints += 1; };
+  window.print = () => {
+    window.prints += 1;
+    window.printed?.();
+  };
+}
+
+/**
+ * Runs in the page: starts the print action and answers, once the page prints, whether it printed
+ * within the action's own task, what that task left behind, and whether an animation frame was
+ * drawn before the print dialog opened.
+ */
+function printOnceDrawn() {
+  return new Promise((resolve) => {
+    let frames = 0;
+    let inTask = null;
+    const countFrames = () => {
+      frames += 1;
+      requestAnimationFrame(countFrames);
+    };
+    window.printed = () => {
+      window.printed = null;
+      resolve({ printedInTask: inTask === null, ...inTask, framesBeforePrint: Math.min(frames, 1),
+        title: document.getElementById('title').textContent });
+    };
+    action('print');
+    inTask = { page, selected: selected.size };
+    requestAnimationFrame(countFrames);
+  });
 }
 
 test('action verbs', async (t) => {
@@ -34,11 +61,13 @@ test('action verbs', async (t) => {
     assert.equal(await session.evaluate(() => { action('nav:nowhere'); action('nav'); return page; }), 'goals');
   });
 
-  await t.test('print switches to the reports view first, then prints from it directly', async () => {
+  await t.test('print switches to the reports view first and prints once it has been drawn; from it, prints at once', async () => {
     await session.evaluate(() => selected.add('x'));
-    assert.deepEqual(await session.evaluate(() => { action('print'); return [page, selected.size, window.prints]; }), ['reports', 0, 1]);
+    assert.deepEqual(await session.evaluate(printOnceDrawn),
+      { printedInTask: false, page: 'reports', selected: 0, framesBeforePrint: 1, title: 'Reports' });
     await session.evaluate(() => selected.add('y'));
-    assert.deepEqual(await session.evaluate(() => { action('print'); return [page, selected.size, window.prints]; }), ['reports', 1, 2]);
+    assert.deepEqual(await session.evaluate(() => { const before = window.prints; action('print'); return [page, selected.size, window.prints - before]; }),
+      ['reports', 1, 1]);
   });
 
   await t.test('unknown verbs, and verbs naming an unknown collection, change nothing and raise nothing', async () => {
@@ -236,5 +265,29 @@ test('row context menu', async (t) => {
     await rightClick('#cell', 50, 50);
     await session.click('#title');
     assert.equal((await menus()).length, 0);
+  });
+
+  await t.test('a choice closes the menu first: Delete asks once the page has been drawn without it', async () => {
+    await rightClick('#cell', 100, 120);
+    await session.evaluate(() => {
+      let framesWithoutMenu = 0;
+      const countFrames = () => {
+        framesWithoutMenu += 1;
+        requestAnimationFrame(countFrames);
+      };
+      new MutationObserver((changes, observer) => {
+        if (document.querySelector('body > .context')) return;
+        observer.disconnect();
+        requestAnimationFrame(countFrames);
+      }).observe(document.body, { childList: true });
+      window.confirm = (text) => {
+        window.asked = { text, menus: document.querySelectorAll('body > .context').length, framesWithoutMenu: Math.min(framesWithoutMenu, 1) };
+        return false;
+      };
+    });
+    await session.click('body > .context [data-action="delete:transactions:t-9"]');
+    await session.waitFor(() => window.asked !== undefined);
+    assert.deepEqual(await session.evaluate(() => window.asked),
+      { text: 'Delete this item?', menus: 0, framesWithoutMenu: 1 });
   });
 });

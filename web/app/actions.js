@@ -62,8 +62,15 @@ function deleteSelected() {
   changed();
 }
 
-/** Prints the reports view, switching to it first when another view is shown. */
+/**
+ * Prints the reports view. From another view it switches first and opens the print dialog once the
+ * reports view has been drawn, so that the dialog never stands over the view the user left.
+ */
 function printReport() {
-  if (page !== 'reports') openView('reports');
-  print();
+  if (page === 'reports') {
+    print();
+    return;
+  }
+  openView('reports');
+  afterDrawn(() => print());
 }

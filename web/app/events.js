@@ -11,17 +11,24 @@ function isOpen(selector) {
   return $(selector)?.open === true;
 }
 
+function runAction(s) {
+  try {
+    action(s);
+  } catch (error) {
+    notify(error.message);
+  }
+}
+
 // Attached after the menu bar's own click listener, so an open menu has closed when the action runs.
+// A choice from the row context menu closes the menu and runs once that has been drawn: the
+// question a deletion asks must not stand over the menu it came from.
 document.addEventListener('click', (event) => {
   const carrier = event.target.closest?.('[data-action]');
-  if (carrier) {
-    try {
-      action(carrier.dataset.action);
-    } catch (error) {
-      notify(error.message);
-    }
-  }
+  const fromContextMenu = Boolean(carrier?.closest('body > .context'));
   removeContextMenu();
+  if (!carrier) return;
+  if (fromContextMenu) afterDrawn(() => runAction(carrier.dataset.action));
+  else runAction(carrier.dataset.action);
 });
 
 // Modifier shortcuts while no form is open, by lower-case key.

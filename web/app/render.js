@@ -81,6 +81,15 @@ function scrollStart() {
   content.scrollLeft = 0;
 }
 
+/**
+ * Runs `fn` in a task of its own once the page as it stands has been drawn (after the next animation
+ * frame). A dialog of the web view's own, such as the print dialog or a question, stands over
+ * whatever was drawn last, so a change made just before it must reach the screen first.
+ */
+function afterDrawn(fn) {
+  requestAnimationFrame(() => setTimeout(fn));
+}
+
 const darkScheme = matchMedia('(prefers-color-scheme: dark)');
 
 /** Applies the appearance: dark by preference, or by the system's colour scheme under "auto". */
