@@ -133,6 +133,16 @@ export class Desktop {
     return windows;
   }
 
+  /** How many pixels of the window's contents have the colour [red, green, blue]. */
+  async pixelsOfColour(windowId, [red, green, blue]) {
+    const file = path.join(this.home, 'window.png');
+    await this.tool('import', ['-window', windowId, file]);
+    const histogram = await this.tool('convert', [file, '-format', '%c', 'histogram:info:-']);
+    const colour = new RegExp(`\\(\\s*${red},\\s*${green},\\s*${blue}\\)`);
+    const line = histogram.split('\n').find((row) => colour.test(row));
+    return line ? Number(line.trim().split(':')[0]) : 0;
+  }
+
   /** Position and size of a window's contents on the screen. */
   async geometry(windowId) {
     const text = await this.tool('xwininfo', ['-id', windowId]);
