@@ -29,6 +29,9 @@ struct WebViewOptions {
   std::function<void(WebKitWebView*)> before_load;
   // Downloads open the save dialog; a test host that writes them into a folder of its own says no.
   bool ask_where_to_save_downloads = true;
+  // The page's alert, confirm and prompt boxes and the leave-page question open the program's own
+  // dialogs. WebDriver answers only the web view's own boxes: a test host that it drives says no.
+  bool questions_in_program_dialogs = true;
 };
 
 // Collects what the shell runs with.

@@ -8,6 +8,7 @@
 #include "shell/navigation.h"
 #include "shell/page_scheme.h"
 #include "shell/page_scripts.h"
+#include "shell/script_dialogs.h"
 
 namespace shell {
 namespace {
@@ -82,6 +83,7 @@ void create_web_view(Session& session, std::span<const UrlOpener> url_openers, c
   g_object_unref(web_context);
   connect_open_dialog(session);
   if (options.ask_where_to_save_downloads) connect_save_dialog(session);
+  if (options.questions_in_program_dialogs) connect_script_dialogs(session);
   keep_page_in_main_window(session.web_view);
   if (options.before_load) options.before_load(session.web_view);
 

@@ -16,7 +16,8 @@ export const pageDir = process.env.PAGE_DIR ?? path.join(root, 'build/web');
 // The program's own shell and page for scripted checks of the host's rules (see `shellSession`).
 export const testHostPath = process.env.TEST_HOST ?? path.join(root, 'build/tests/testhost/tavoro-pennaro-testhost');
 export const identifier = 'com.riradozero.tavoropennaro';
-const windowName = '^Tavoro Pennaro$';
+const programTitle = 'Tavoro Pennaro';
+const windowName = `^${programTitle}$`;
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -131,6 +132,32 @@ export class Desktop {
       if (title !== null) windows.push({ id, title: title.replace(/\n$/, '') });
     }
     return windows;
+  }
+
+  /**
+   * The program's dialog for a question of the page (a confirm box, the leave-page question): a
+   * second visible window of the process, titled with the program's name like its main window.
+   */
+  async questionOf(child, mainWindowId, timeout = 20000) {
+    const question = await waitUntil(async () => (await this.windowsOf(child))
+      .find(({ id, title }) => id !== mainWindowId && title === programTitle), 'the question dialog', timeout);
+    return question.id;
+  }
+
+  /** Waits until the window of the process is no longer shown. */
+  async windowGone(child, windowId, timeout = 10000) {
+    await waitUntil(async () => !(await this.windowsOf(child)).some(({ id }) => id === windowId),
+      `the window ${windowId} to go`, timeout);
+  }
+
+  /** How many pixels of the window's contents have the colour [red, green, blue]. */
+  async pixelsOfColour(windowId, [red, green, blue]) {
+    const file = path.join(this.home, 'window.png');
+    await this.tool('import', ['-window', windowId, file]);
+    const histogram = await this.tool('convert', [file, '-format', '%c', 'histogram:info:-']);
+    const colour = new RegExp(`\\(\\s*${red},\\s*${green},\\s*${blue}\\)`);
+    const line = histogram.split('\n').find((row) => colour.test(row));
+    return line ? Number(line.trim().split(':')[0]) : 0;
   }
 
   /** Position and size of a window's contents on the screen. */

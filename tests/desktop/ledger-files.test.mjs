@@ -11,8 +11,6 @@ import { Desktop, exitOf, sleep, waitUntil } from './desktop.mjs';
 // Points in the window's contents, for the English page as drawn at 1200 × 780.
 const fileMenu = { x: 22, y: 12 };
 const entries = { import: { x: 59, y: 76 }, export: { x: 59, y: 106 }, backup: { x: 59, y: 136 }, restore: { x: 59, y: 166 } };
-// Where the page's question (confirm box) darkens the page behind it.
-const behindQuestion = { x: 1000, y: 600 };
 
 const ledger = {
   version: 1,
@@ -105,13 +103,11 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
     await closed('Open File');
   }
 
-  /** Answers the page's own question (drawn inside the page) with its focused button, OK. */
+  /** Answers the page's question (a confirm box, the program's dialog over the window) with OK. */
   async function agreeToPageQuestion() {
-    await waitUntil(async () => (await desktop.windowPixel(windowId, behindQuestion.x, behindQuestion.y)).every((c) => c < 200),
-      'the page\'s question', 10000);
-    await desktop.key(windowId, 'Return');
-    await waitUntil(async () => (await desktop.windowPixel(windowId, behindQuestion.x, behindQuestion.y)).every((c) => c > 200),
-      'the question to go', 10000);
+    const question = await desktop.questionOf(program, windowId, 10000);
+    await desktop.key(question, 'Return');
+    await desktop.windowGone(program, question);
     await sleep(1000);
   }
 

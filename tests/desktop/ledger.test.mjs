@@ -103,9 +103,7 @@ test('two instances that both change the ledger never silently lose a change', a
 
   // The second instance's change was not written, so closing it asks first; the first closes at once.
   await desktop.closeWindow(second.windowId);
-  await sleep(1500);
-  assert.equal(second.program.exitCode, null, 'closing the second instance asks before leaving');
-  await desktop.key(second.windowId, 'Return');
+  await desktop.key(await desktop.questionOf(second.program, second.windowId), 'Return');
   assert.equal((await exitOf(second.program)).code, 0);
   await closeAndExpectEnd(first);
 
@@ -123,21 +121,17 @@ test('closing with a change not yet written asks before leaving', async () => {
   await desktop.click(running.windowId, appearanceButton.x, appearanceButton.y);
   await waitUntil(() => headerIsDark(running.windowId), 'the header to turn dark');
 
-  const questionShown = async () => !isDark(await desktop.windowPixel(running.windowId, 600, 380));
-  assert.equal(await questionShown(), false);
-
-  // Staying keeps the window and the unsaved change.
+  // Staying keeps the window, and the page goes on working.
   await desktop.closeWindow(running.windowId);
-  await waitUntil(questionShown, 'the leave-page question');
-  await desktop.key(running.windowId, 'Escape');
-  await waitUntil(async () => !(await questionShown()), 'the question to go away');
-  await sleep(500);
-  assert.equal(running.program.exitCode, null, 'the program still runs after staying');
+  const stay = await desktop.questionOf(running.program, running.windowId);
+  await desktop.key(stay, 'Escape');
+  await desktop.windowGone(running.program, stay);
+  await desktop.click(running.windowId, appearanceButton.x, appearanceButton.y);
+  await waitUntil(async () => !(await headerIsDark(running.windowId)), 'the header to turn light again');
 
-  // Leaving ends the program normally. The question focuses its leave button.
+  // Leaving ends the program normally.
   await desktop.closeWindow(running.windowId);
-  await waitUntil(questionShown, 'the leave-page question');
-  await desktop.key(running.windowId, 'Return');
+  await desktop.key(await desktop.questionOf(running.program, running.windowId), 'Return');
   const { code } = await exitOf(running.program);
   assert.equal(code, 0);
 });

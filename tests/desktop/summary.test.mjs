@@ -42,14 +42,8 @@ function ledger() {
   };
 }
 
-/** How many pixels of the window show the chart's expense colour (#d79b65). */
-async function expensePixels(desktop, windowId) {
-  const file = path.join(desktop.home, 'window.png');
-  await desktop.tool('import', ['-window', windowId, file]);
-  const histogram = await desktop.tool('convert', [file, '-format', '%c', 'histogram:info:-']);
-  const line = histogram.split('\n').find((row) => /\(\s*215,\s*155,\s*101\)/.test(row));
-  return line ? Number(line.trim().split(':')[0]) : 0;
-}
+// The chart's expense colour (#d79b65).
+const expenseColour = [215, 155, 101];
 
 test('the program opens on the summary of the stored ledger', async () => {
   const desktop = await Desktop.start();
@@ -67,7 +61,8 @@ test('the program opens on the summary of the stored ledger', async () => {
     const windowId = await desktop.windowOf(program);
     await desktop.waitForPage(windowId);
     // The legend's swatch alone has about a hundred such pixels; the month's expense bar far more.
-    await waitUntil(async () => (await expensePixels(desktop, windowId)) > 2000, 'the expense bars of the chart', 20000);
+    await waitUntil(async () => (await desktop.pixelsOfColour(windowId, expenseColour)) > 2000,
+      'the expense bars of the chart', 20000);
     await sleep(300);
     if (shots) await desktop.tool('import', ['-window', windowId, path.join(shots, 'desktop-summary.png')]);
     await desktop.closeWindow(windowId);

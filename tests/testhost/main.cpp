@@ -1,10 +1,11 @@
 // tavoro-pennaro-testhost: the program's own shell and embedded page documents, started for the
 // page tests, never installed or shipped. It differs from the program only where tests need it:
-// WebDriver may drive it (--automation), the test chooses the web view's languages, time zone,
-// colour scheme, data and download folders and an init script, and a collector keeps the page's
-// errors for the harness. The page sees no host object, as in the plain browser the page tests
-// are written for, unless --host-object asks for the program's host object and URL opener (the
-// desktop tests of the host's rules drive the shell through WebDriver that way).
+// WebDriver may drive it (--automation; the page's questions are then the web view's own boxes,
+// which WebDriver answers, not the program's dialogs), the test chooses the web view's languages,
+// time zone, colour scheme, data and download folders and an init script, and a collector keeps
+// the page's errors for the harness. The page sees no host object, as in the plain browser the
+// page tests are written for, unless --host-object asks for the program's host object and URL
+// opener (the desktop tests of the host's rules drive the shell through WebDriver that way).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
       .controlled_by_automation = options.automation,
       .before_load = [options](WebKitWebView* view) { prepare_web_view(view, options); },
       .ask_where_to_save_downloads = options.download_folder.empty(),
+      // WebDriver's user prompt commands reach only the web view's own boxes.
+      .questions_in_program_dialogs = !options.automation,
   });
   fail(kFailureStatus, "error running application: " + std::move(builder).run(std::move(context)));
 }
