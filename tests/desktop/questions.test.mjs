@@ -53,7 +53,7 @@ test('a prompt hands back the text of its field, or nothing when cancelled; an a
   // Asked as soon as the page has loaded; the answers come back as a download of the test host.
   const script = path.join(desktop.home, 'questions.js');
   await fs.writeFile(script, `addEventListener('load', () => {
-    const answers = [prompt('Name?', 'Ada'), prompt('Town?', 'Lugo')];
+    const answers = [prompt('Name?', 'Ana'), prompt('Town?', 'Lugo')];
     alert('Thank you');
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([JSON.stringify(answers)]));
@@ -68,7 +68,7 @@ test('a prompt hands back the text of its field, or nothing when cancelled; an a
 
   const name = await desktop.questionOf(host, windowId, 60000);
   await desktop.key(name, 'End');
-  await desktop.type(name, ' Lovelace');
+  await desktop.type(name, ' Rosa');
   await desktop.key(name, 'Return');
   await desktop.windowGone(host, name);
   const town = await desktop.questionOf(host, windowId);
@@ -82,7 +82,7 @@ test('a prompt hands back the text of its field, or nothing when cancelled; an a
   await desktop.key(thanks, 'Return');
   await desktop.windowGone(host, thanks);
   const answers = await waitUntil(() => fs.readFile(answersFile, 'utf8').catch(() => ''), 'the answers');
-  assert.deepEqual(JSON.parse(answers), ['Ada Lovelace', null]);
+  assert.deepEqual(JSON.parse(answers), ['Ana Rosa', null]);
 
   await desktop.closeWindow(windowId);
   assert.equal((await exitOf(host)).code, 0);
