@@ -5,6 +5,8 @@
 namespace shell {
 namespace {
 
+constexpr int kMinimumWidth = 360;
+
 // One box of the page, from the dialog's opening to its answer. The page waits meanwhile.
 struct Question {
   WebKitScriptDialog* request;  // held until the answer
@@ -70,6 +72,8 @@ gboolean show_question(WebKitWebView*, WebKitScriptDialog* request, gpointer dat
   GtkWidget* dialog = gtk_message_dialog_new(session.window, flags, message_type_for(type), buttons_for(type), "%s",
                                              message_of(request));
   gtk_window_set_title(GTK_WINDOW(dialog), std::string(session.context.config.product_name).c_str());
+  // Wide enough for the program's name in the title bar, however short the question.
+  gtk_widget_set_size_request(dialog, kMinimumWidth, -1);
   auto* question = new Question{webkit_script_dialog_ref(request)};
   if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) question->entry = add_prompt_entry(GTK_MESSAGE_DIALOG(dialog), request);
   // Return accepts; Escape answers GTK_RESPONSE_DELETE_EVENT, which cancels.
