@@ -6,13 +6,9 @@ import {
   ledger, expense, holdDatabaseCreation, openClosingPage, openLedgerPage, readDatabase, startFrom, pageErrors,
 } from './ledger-storage.mjs';
 
-/** Init script: counts print requests instead of opening the print dialog, and calls `printed` if set. */
-function countPrints() {
-  window.prints = 0;
-  window.print = () => {
-    window.prints += 1;
-    window.printed?.();
-  };
+/** Init script: a print request calls `printed`, if set, instead of opening the print dialog. */
+function catchPrints() {
+  window.print = () => window.printed?.();
 }
 
 /**
@@ -40,7 +36,7 @@ function printOnceDrawn() {
 }
 
 test('action verbs', async (t) => {
-  const session = await openLedgerPage(t, { language: 'en-US', init: countPrints });
+  const session = await openLedgerPage(t, { language: 'en-US', init: catchPrints });
 
   await t.test('sort: the same column reverses, another column starts ascending, the selection stays', async () => {
     const steps = [['sort:date', 'date', true], ['sort:date', 'date', false], ['sort:amount', 'amount', true],
@@ -61,13 +57,13 @@ test('action verbs', async (t) => {
     assert.equal(await session.evaluate(() => { action('nav:nowhere'); action('nav'); return page; }), 'goals');
   });
 
-  await t.test('print switches to the reports view first and prints once it has been drawn; from it, prints at once', async () => {
+  await t.test('print switches to the reports view first, then prints from it; the dialog waits for the page to be drawn', async () => {
     await session.evaluate(() => selected.add('x'));
     assert.deepEqual(await session.evaluate(printOnceDrawn),
       { printedInTask: false, page: 'reports', selected: 0, framesBeforePrint: 1, title: 'Reports' });
     await session.evaluate(() => selected.add('y'));
-    assert.deepEqual(await session.evaluate(() => { const before = window.prints; action('print'); return [page, selected.size, window.prints - before]; }),
-      ['reports', 1, 1]);
+    assert.deepEqual(await session.evaluate(printOnceDrawn),
+      { printedInTask: false, page: 'reports', selected: 1, framesBeforePrint: 1, title: 'Reports' });
   });
 
   await t.test('unknown verbs, and verbs naming an unknown collection, change nothing and raise nothing', async () => {

@@ -63,14 +63,11 @@ function deleteSelected() {
 }
 
 /**
- * Prints the reports view. From another view it switches first and opens the print dialog once the
- * reports view has been drawn, so that the dialog never stands over the view the user left.
+ * Prints the reports view, switching to it first when another view is shown. The print dialog opens
+ * once the page has been drawn, so that it never stands over the view the user left or over the
+ * menu the action was chosen from.
  */
 function printReport() {
-  if (page === 'reports') {
-    print();
-    return;
-  }
-  openView('reports');
+  if (page !== 'reports') openView('reports');
   afterDrawn(() => print());
 }
