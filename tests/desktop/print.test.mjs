@@ -6,7 +6,7 @@ import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import { Desktop, exitOf, sleep, waitUntil } from './desktop.mjs';
+import { Desktop, exitOf, isDark, sleep, waitUntil } from './desktop.mjs';
 
 const run = promisify(execFile);
 // Points in the window's contents, for the English page as drawn at 1200 × 780.
@@ -14,6 +14,9 @@ const toolsMenu = { x: 135, y: 12 };
 const printEntry = { x: 160, y: 76 };
 // The print-to-file printer: the first row of the dialog's printer list.
 const printToFileRow = { x: 80, y: 90 };
+const appearanceButton = { x: 993, y: 52 };
+// The side bar's entry of the reports view, whose left edge is marked while the view is shown.
+const reportsEntryEdge = { x: 1, y: 325 };
 
 let desktop;
 before(async () => { desktop = await Desktop.start(); });
@@ -42,8 +45,10 @@ test('the print dialog prints the report to a PDF file without the side bar, men
   // The print-to-file printer writes into the working folder unless told otherwise.
   const printed = path.join(work, 'output.pdf');
 
-  await t.test('cancelling the dialog prints nothing and leaves the program running', async () => {
+  await t.test('the dialog opens over the reports view; cancelling it prints nothing and leaves the program running', async () => {
     const dialog = await openPrintDialog(program, windowId);
+    assert.equal(isDark(await desktop.windowPixel(windowId, reportsEntryEdge.x, reportsEntryEdge.y)), false,
+      'the reports view is drawn behind the dialog');
     await desktop.key(dialog, 'Escape');
     await waitUntil(async () => (await desktop.windowsOf(program)).every((window) => window.title !== 'Print'),
       'the print dialog to close', 10000);
@@ -54,28 +59,49 @@ test('the print dialog prints the report to a PDF file without the side bar, men
     assert.deepEqual(await fs.readdir(work), []);
   });
 
-  await t.test('printing to a file gives the reports view alone', async () => {
+  /** Prints the report to the PDF file through the dialog, and answers the file's text. */
+  async function printToFile() {
     const dialog = await openPrintDialog(program, windowId);
     await desktop.click(dialog, printToFileRow.x, printToFileRow.y);
     await sleep(500);
     await desktop.key(dialog, 'alt+p');
-    const text = await waitUntil(() => run('pdftotext', [printed, '-']).then(({ stdout }) => stdout, () => ''),
-      'the printed file', 30000);
+    return waitUntil(() => run('pdftotext', [printed, '-']).then(({ stdout }) => stdout, () => ''), 'the printed file', 30000);
+  }
+
+  /** The printed file's pages as pictures, named after `prefix`. */
+  async function printedPages(prefix) {
+    await run('pdftoppm', ['-r', '40', '-png', printed, path.join(desktop.home, prefix)]);
+    const pages = (await fs.readdir(desktop.home)).filter((name) => new RegExp(`^${prefix}-\\d+\\.png$`).test(name)).sort();
+    assert.ok(pages.length >= 1);
+    return pages.map((page) => path.join(desktop.home, page));
+  }
+
+  await t.test('printing to a file gives the reports view alone', async () => {
+    const text = await printToFile();
     assert.match(text, /Reports/, 'the report\'s title is printed');
     for (const chrome of ['Savings goals', 'Local data', 'New transaction', 'Data saved', '1.0.0', 'Tools']) {
       assert.doesNotMatch(text, new RegExp(chrome), `"${chrome}" is not printed`);
     }
-    await run('pdftoppm', ['-r', '40', '-png', printed, path.join(desktop.home, 'printed')]);
-    const pages = (await fs.readdir(desktop.home)).filter((name) => /^printed-\d+\.png$/.test(name)).sort();
-    assert.ok(pages.length >= 1);
-    for (const page of pages) {
-      const image = path.join(desktop.home, page);
+    for (const image of await printedPages('printed')) {
       const { stdout } = await run('identify', ['-format', '%w %h', image]);
       const [width, height] = stdout.split(' ').map(Number);
       // The dark side bar would fill the left part of the page from top to bottom.
       const leftBand = { x: 0, y: Math.round(height * 0.1), width: Math.round(width * 0.2), height: Math.round(height * 0.8) };
-      assert.ok(await lightness(image, leftBand) > 0.95, `${page}: no side bar`);
+      assert.ok(await lightness(image, leftBand) > 0.95, `${path.basename(image)}: no side bar`);
     }
+  });
+
+  await t.test('in the dark appearance the printout is still dark text on white paper', async () => {
+    await desktop.click(windowId, appearanceButton.x, appearanceButton.y);
+    await waitUntil(async () => isDark(await desktop.windowPixel(windowId, 600, 75)), 'the dark appearance');
+    await fs.rm(printed);
+    assert.match(await printToFile(), /Reports/);
+    for (const image of await printedPages('dark')) {
+      const { stdout } = await run('convert', [image, '-colorspace', 'Gray', '-threshold', '40%', '-format', '%[fx:1-mean]', 'info:']);
+      // Text is thin: dark panels, tiles or a dark header would cover much of the page.
+      assert.ok(Number(stdout) < 0.05, `${path.basename(image)}: ${Number(stdout).toFixed(3)} of the page is dark`);
+    }
+    assert.equal(isDark(await desktop.windowPixel(windowId, 600, 75)), true, 'the window stays dark');
   });
 
   await desktop.closeWindow(windowId);
