@@ -306,3 +306,63 @@ test('what the form shows and keeps', async (t) => {
     assert.deepEqual(pageErrors(session), []);
   });
 });
+
+test('texts with line breaks survive an edit that leaves them alone', async (t) => {
+  const session = await openLedgerPage(t, { language: 'es-ES' });
+  const d = ledger();
+  d.accounts.push({ id: 'lines', name: 'Cuenta\r\ncorriente', kind: 'bank', initial: 0 });
+  d.categories.push({ id: 'garden', name: 'Casa\rjardín', en: 'Home\rgarden', type: 'expense', color: '#aa3366', symbol: 'categories' });
+  d.goals.push({ id: 'trip', name: 'Viaje\nRoma\n', target: 100000, saved: 0 });
+  d.transactions.push({ id: 'rent', date: '2024-05-02', type: 'expense', description: 'Rent\r\nDecember', amount: 90000,
+    account: 'main', category: 'food', destination: '', notes: 'line1\nline2' });
+  d.recurring.push({ id: 'gym', type: 'expense', description: 'Gym\n\nmonthly', amount: 3000, account: 'main', category: 'food',
+    destination: '', next: '2026-04-30', frequency: 'monthly', anchor: 30 });
+  await startFrom(session, d);
+  /** The record in memory and as stored. */
+  const kept = async (collection, id) => [await session.evaluate(([c, i]) => state[c].find((x) => x.id === i), [collection, id]),
+    (await session.evaluate(readDatabase)).state[collection].find((x) => x.id === id)];
+
+  await t.test('each line break shows as one blank, and a change elsewhere keeps the stored text', async () => {
+    // action, the texts the form shows, what is changed, the record saved (the collection's last
+    // one for a duplicate). An edited category still loses its English name.
+    const cases = [
+      ['edit:accounts:lines', { name: 'Cuenta corriente' }, { initial: '12.34' },
+        { id: 'lines', name: 'Cuenta\r\ncorriente', kind: 'bank', initial: 1234 }],
+      ['edit:categories:garden', { name: 'Casa jardín' }, { color: '#112233' },
+        { id: 'garden', name: 'Casa\rjardín', type: 'expense', color: '#112233', symbol: 'categories' }],
+      ['edit:goals:trip', { name: 'Viaje Roma ' }, { progress: '5' },
+        { id: 'trip', name: 'Viaje\nRoma\n', target: 100000, saved: 500 }],
+      ['edit:transactions:rent', { description: 'Rent December', notes: 'line1 line2' }, { amount: '950' },
+        { id: 'rent', type: 'expense', description: 'Rent\r\nDecember', amount: 95000, account: 'main', category: 'food',
+          destination: '', date: '2024-05-02', notes: 'line1\nline2' }],
+      ['edit:recurring:gym', { description: 'Gym  monthly' }, { amount: '31' },
+        { id: 'gym', type: 'expense', description: 'Gym\n\nmonthly', amount: 3100, account: 'main', category: 'food',
+          destination: '', next: '2026-04-30', frequency: 'monthly', anchor: 30 }],
+      ['duplicate:transactions:rent', { description: 'Rent December', notes: 'line1 line2' }, { amount: '1' },
+        { type: 'expense', description: 'Rent\r\nDecember', amount: 100, account: 'main', category: 'food',
+          destination: '', date: today(), notes: 'line1\nline2' }],
+    ];
+    for (const [actionString, texts, change, saved] of cases) {
+      await openForm(session, actionString);
+      const controls = Object.fromEntries((await session.evaluate(formControls)).map(([name, value]) => [name, value]));
+      assert.deepEqual(Object.fromEntries(Object.keys(texts).map((name) => [name, controls[name]])), texts, actionString);
+      await fillForm(session, change);
+      await save(session);
+      const [collection, id] = actionString.split(':').slice(1);
+      const [inMemory, stored] = await kept(collection, saved.id ?? await session.evaluate((c) => state[c].at(-1).id, collection));
+      if (!saved.id) assert.notEqual(inMemory.id, id);
+      const { id: _, ...fields } = inMemory;
+      assert.deepEqual([saved.id ? inMemory : fields, stored], [saved, inMemory], actionString);
+    }
+  });
+
+  await t.test('a text the user changed is saved as it is shown', async () => {
+    await openForm(session, 'edit:transactions:rent');
+    await fillForm(session, { description: 'Rent December paid' });
+    await save(session);
+    const [inMemory, stored] = await kept('transactions', 'rent');
+    assert.deepEqual([inMemory.description, inMemory.notes], ['Rent December paid', 'line1\nline2']);
+    assert.deepEqual(stored, inMemory);
+    assert.deepEqual(pageErrors(session), []);
+  });
+});

@@ -10,7 +10,15 @@ function labelled(name, control, id) {
 
 /** An input of `type` (text when none) holding `value`, with the extra attributes given. */
 function field(name, value, type, extra) {
-  return labelled(name, `<input name="${esc(name)}" type="${esc(type ?? 'text')}" value="${esc(value)}"${extra ? ` ${extra}` : ''}>`);
+  return labelled(name, `<input name="${esc(name)}" type="${esc(type ?? 'text')}" value="${esc(oneLine(value))}"${extra ? ` ${extra}` : ''}>`);
+}
+
+/**
+ * A text as a single-line input shows it: each line break (CR LF, CR or LF) becomes one blank, so
+ * words never run together. The input itself would drop them.
+ */
+function oneLine(value) {
+  return typeof value === 'string' ? value.replace(/\r\n|[\r\n]/g, ' ') : value;
 }
 
 /** A required select of (value, label) pairs; without a match the web view selects the first. */
@@ -100,9 +108,20 @@ function modal(collection, id, duplicate = false) {
     $('#fields [name=type]').addEventListener('change', syncType);
     syncType();
   }
-  modalSave = () => saveRecord(collection, editing ? id : undefined);
+  const texts = openedTexts(record);
+  modalSave = () => saveRecord(collection, editing ? id : undefined, texts);
   $('#modal').showModal();
   $('#fields [name]').focus();
+}
+
+/**
+ * Each text input of the form just opened with the record's text behind it, so that saving can
+ * tell a text the user left alone (see `untouchedTexts`).
+ */
+function openedTexts(record) {
+  return [...$('#fields').querySelectorAll('input[type=text]')]
+    .filter((input) => typeof record[input.name] === 'string')
+    .map((input) => ({ name: input.name, shown: input.value, stored: record[input.name] }));
 }
 
 /**

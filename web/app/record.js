@@ -83,17 +83,28 @@ function entryRecord(v, id) {
 }
 
 /**
- * The save handler of the form: `id` is the record being edited, absent for an addition or a
- * duplicate. The new ledger shares every record it does not change with the current one; it
- * replaces the current ledger only once it has passed validation as a whole.
+ * The stored texts, by field name, of the text inputs that still show what they opened with
+ * (`texts`, see `openedTexts`). They are saved exactly as stored: an input shows a line break as a
+ * blank, and an edit of the amount must not rewrite the description.
  */
-function saveRecord(collection, id) {
+function untouchedTexts(texts, values) {
+  return Object.fromEntries(texts.filter(({ name, shown }) => values[name] === shown).map(({ name, stored }) => [name, stored]));
+}
+
+/**
+ * The save handler of the form: `id` is the record being edited, absent for an addition or a
+ * duplicate; `texts` are the form's texts as it opened. The new ledger shares every record it does
+ * not change with the current one; it replaces the current ledger only once it has passed
+ * validation as a whole.
+ */
+function saveRecord(collection, id, texts) {
   const values = Object.fromEntries(new FormData($('#form')));
   const list = state[collection];
   const index = id === undefined ? list.length : list.findIndex((record) => record.id === id);
   // The record may have gone while the form was open (a restore): keep what the user typed.
   if (index < 0) refuse();
-  const record = recordBuilders[collection](values, id ?? uid(), list[index]);
+  // The texts are checked as shown (a blank one is still refused), then kept as stored.
+  const record = { ...recordBuilders[collection](values, id ?? uid(), list[index]), ...untouchedTexts(texts, values) };
   const copy = { ...state, [collection]: list.slice() };
   copy[collection][index] = record;
   validate(copy);
