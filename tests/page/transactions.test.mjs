@@ -110,7 +110,8 @@ test('transactions view', async (t) => {
       [{ type: 'expense', account: 'a1' }, ['t5', 't2']],
       [{ account: 'a2' }, ['t6', 't3', 't4']],
       [{ account: 'a3' }, ['t9']],
-      [{ account: 'nobody' }, []],
+      // An account that is not in the ledger filters nothing.
+      [{ account: 'nobody' }, ['t9', 't5', 't6', 't3', 't1', 't2', 't4']],
     ];
     for (const [view, rows] of cases) {
       await session.evaluate(show, view);
@@ -119,6 +120,31 @@ test('transactions view', async (t) => {
     await session.evaluate(show, { type: 'expense', account: 'a2' });
     assert.deepEqual(await session.evaluate(() => [document.getElementById('filterType').value, document.getElementById('filterAccount').value]),
       ['expense', 'a2']);
+  });
+
+  await t.test('deleting the account the filter names lists every account again: select, list, totals and export agree', async () => {
+    await session.evaluate(show, {});
+    await session.evaluate(() => action('add:accounts'));
+    await session.waitFor(() => document.getElementById('modal').open);
+    await session.fill('#fields [name=name]', 'Spare');
+    await session.click('#save');
+    await session.waitFor(() => !document.getElementById('modal').open);
+    const spare = await session.evaluate(() => state.accounts.at(-1).id);
+    await session.choose('#filterAccount', spare);
+    assert.deepEqual(await session.evaluate(rowIds), []);
+
+    await session.click('#nav [data-action="nav:accounts"]');
+    session.answerConfirm(true);
+    await session.click(`#content [data-action="delete:accounts:${spare}"]`);
+    await session.waitFor((id) => !state.accounts.some((account) => account.id === id), spare);
+    await session.click('#nav [data-action="nav:transactions"]');
+    assert.deepEqual(await session.evaluate(() => {
+      const filter = document.getElementById('filterAccount');
+      return [filter.value, filter.selectedOptions[0].textContent, document.getElementById('totals').textContent];
+    }), ['', 'All', '7 \u00b7 Net savings: $2,439.50']);
+    assert.deepEqual(await session.evaluate(rowIds), ['t9', 't5', 't6', 't3', 't1', 't2', 't4']);
+    const { text } = await session.download(() => session.click('#content [data-action="export"]'));
+    assert.equal(text.split('\r\n').length, 1 + march.length);
   });
 
   await t.test('sorting by every column, stable in both directions', async () => {

@@ -60,6 +60,15 @@ function sortKey(x, column, names) {
 }
 
 /**
+ * The account filter of the view. One whose account has left the ledger (deleted, or not in a
+ * restored backup) is dropped, so the view lists every account and its select shows All.
+ */
+function accountFilter() {
+  if (filterAccount && !acc(filterAccount)) filterAccount = '';
+  return filterAccount;
+}
+
+/**
  * The list of the transactions view: the selected month, through both filters and the search,
  * sorted by the column `sort`. The sort is stable and a descending order negates the comparison,
  * so equal keys keep stored order both ways. Keys are taken once per transaction, not per
@@ -68,8 +77,9 @@ function sortKey(x, column, names) {
 function filtered() {
   const needle = query.toLowerCase();
   const names = nameLookups();
+  const account = accountFilter();
   const kept = byperiod(period).filter((x) => (!filterType || x.type === filterType)
-    && (!filterAccount || touches(x, filterAccount))
+    && (!account || touches(x, account))
     && (!needle || haystack(x, names).includes(needle)));
   const direction = ascending ? 1 : -1;
   const keyed = kept.map((x) => [sortKey(x, sort, names), x]);
@@ -155,7 +165,7 @@ function transactions() {
   return `<div class="toolbar">${monthPicker()}`
     + `<input id="query" type="text" aria-label="${esc(t('search'))}" placeholder="${esc(t('search'))}" value="${esc(query)}">`
     + select('filterType', types, filterType)
-    + select('filterAccount', [['', t('all')], ...accountOptions()], filterAccount)
+    + select('filterAccount', [['', t('all')], ...accountOptions()], accountFilter())
     + `<span class="spacer"></span>${button('import', 'import')}${button('export', 'export', '', 'download')}</div>`
     + `<div id="selection" class="toolbar">${selectionHTML()}</div>`
     + `<div id="transactionTable">${table(xs)}</div>`
