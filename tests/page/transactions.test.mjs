@@ -283,3 +283,55 @@ test('transactions view in Spanish, and an empty month', async (t) => {
     document.getElementById('selectAll'), document.getElementById('totals').textContent]), ['No hay datos que mostrar', null, '0 · Ahorro neto: 0,00\u00a0€']);
   assert.deepEqual(pageErrors(session), []);
 });
+
+/**
+ * Runs in the page: how the content area's table fits its box, with the date and amount at the
+ * given cell positions. A cell's lines are the distinct tops of its text's boxes.
+ */
+function tableFit([dateAt, amountAt, wordAt]) {
+  const wrap = document.querySelector('#content .tablewrap');
+  const right = wrap.getBoundingClientRect().right;
+  const lines = (cell) => {
+    const range = document.createRange();
+    range.selectNodeContents(cell);
+    return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+  };
+  const rows = [...wrap.querySelectorAll('tbody tr')];
+  return {
+    overflow: wrap.scrollWidth - wrap.clientWidth,
+    amountsInView: rows.every((row) => row.cells[amountAt].getBoundingClientRect().right <= right),
+    datesAndAmountsOneLine: rows.every((row) => lines(row.cells[dateAt]) === 1 && lines(row.cells[amountAt]) === 1),
+    wordBroken: rows.some((row) => lines(row.cells[wordAt]) > 1),
+  };
+}
+
+test('a word longer than its column breaks inside itself; dates and amounts stay whole and in view', async (t) => {
+  const session = await openLedgerPage(t, { language: 'en-US' });
+  const d = marchLedger();
+  // 244 characters without a blank, within the form's limit of 250; a 100-character account name.
+  const word = `Ref:${'0123456789'.repeat(24)}`;
+  for (const x of d.transactions.filter((x) => ['t1', 't3'].includes(x.id))) x.description = word;
+  d.accounts[1].name = 'S'.repeat(100);
+  await startFrom(session, d);
+  const languages = [
+    { lang: 'en', region: 'en-US', currency: 'USD', dateFormat: 'iso' },
+    { lang: 'es', region: 'es-ES', currency: 'EUR', dateFormat: 'dmy' },
+  ];
+  // The full table starts with the row's checkbox; the compact ones of the summary and the reports do not.
+  const views = [['transactions', 1, 5, 2], ['summary', 0, 4, 1], ['reports', 0, 4, 1]];
+  for (const settings of languages) {
+    for (const [view, ...cells] of views) {
+      await t.test(`${view}, ${settings.lang}`, async () => {
+        await session.evaluate(([s, v]) => {
+          Object.assign(state.settings, s);
+          period = '2024-03';
+          page = v;
+          render();
+        }, [settings, view]);
+        assert.deepEqual(await session.evaluate(tableFit, cells),
+          { overflow: 0, amountsInView: true, datesAndAmountsOneLine: true, wordBroken: true });
+      });
+    }
+  }
+  assert.deepEqual(pageErrors(session), []);
+});
