@@ -285,10 +285,11 @@ test('transactions view in Spanish, and an empty month', async (t) => {
 });
 
 /**
- * Runs in the page: how the content area's table fits its box, with the date and amount at the
- * given cell positions. A cell's lines are the distinct tops of its text's boxes.
+ * Runs in the page: how the content area's table fits its box, with the date, the amount, the
+ * description and the category at the given cell positions. A cell's lines are the distinct tops
+ * of its text's boxes.
  */
-function tableFit([dateAt, amountAt, wordAt]) {
+function tableFit([dateAt, amountAt, wordAt, categoryAt]) {
   const wrap = document.querySelector('#content .tablewrap');
   const right = wrap.getBoundingClientRect().right;
   const lines = (cell) => {
@@ -302,10 +303,11 @@ function tableFit([dateAt, amountAt, wordAt]) {
     amountsInView: rows.every((row) => row.cells[amountAt].getBoundingClientRect().right <= right),
     datesAndAmountsOneLine: rows.every((row) => lines(row.cells[dateAt]) === 1 && lines(row.cells[amountAt]) === 1),
     wordBroken: rows.some((row) => lines(row.cells[wordAt]) > 1),
+    categoriesWhole: rows.every((row) => lines(row.cells[categoryAt]) === 1),
   };
 }
 
-test('a word longer than its column breaks inside itself; dates and amounts stay whole and in view', async (t) => {
+test('a word longer than its column breaks inside itself; dates, amounts and ordinary words stay whole, amounts in view', async (t) => {
   const session = await openLedgerPage(t, { language: 'en-US' });
   const d = marchLedger();
   // 244 characters without a blank, within the form's limit of 250; a 100-character account name.
@@ -318,19 +320,23 @@ test('a word longer than its column breaks inside itself; dates and amounts stay
     { lang: 'es', region: 'es-ES', currency: 'EUR', dateFormat: 'dmy' },
   ];
   // The full table starts with the row's checkbox; the compact ones of the summary and the reports do not.
-  const views = [['transactions', 1, 5, 2], ['summary', 0, 4, 1], ['reports', 0, 4, 1]];
-  for (const settings of languages) {
-    for (const [view, ...cells] of views) {
-      await t.test(`${view}, ${settings.lang}`, async () => {
-        await session.evaluate(([s, v]) => {
-          Object.assign(state.settings, s);
-          period = '2024-03';
-          page = v;
-          render();
-        }, [settings, view]);
-        assert.deepEqual(await session.evaluate(tableFit, cells),
-          { overflow: 0, amountsInView: true, datesAndAmountsOneLine: true, wordBroken: true });
-      });
+  const views = [['transactions', 1, 5, 2, 3], ['summary', 0, 4, 1, 2], ['reports', 0, 4, 1, 2]];
+  // The usual window, and the narrowest the program allows.
+  for (const [width, height] of [[1200, 780], [900, 600]]) {
+    await session.setViewport(width, height);
+    for (const settings of languages) {
+      for (const [view, ...cells] of views) {
+        await t.test(`${view}, ${settings.lang}, ${width} × ${height}`, async () => {
+          await session.evaluate(([s, v]) => {
+            Object.assign(state.settings, s);
+            period = '2024-03';
+            page = v;
+            render();
+          }, [settings, view]);
+          assert.deepEqual(await session.evaluate(tableFit, cells),
+            { overflow: 0, amountsInView: true, datesAndAmountsOneLine: true, wordBroken: true, categoriesWhole: true });
+        });
+      }
     }
   }
   assert.deepEqual(pageErrors(session), []);
