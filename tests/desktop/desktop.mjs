@@ -39,8 +39,10 @@ export class Desktop {
     desktop.home = await fs.mkdtemp(path.join(os.tmpdir(), 'pennaro-desktop-'));
     // No key repeat (-r): xdotool presses and releases each key, and on a busy machine it may be
     // kept waiting between the two for longer than the repeat delay, which would type a key twice
-    // (a second Alt+F4, a doubled letter).
-    desktop.xserver = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-r'],
+    // (a second Alt+F4, a doubled letter). No reset (-noreset): until openbox has connected, the
+    // readiness checks below are the display's only clients, and an X server that resets as its
+    // last client leaves drops a client that is connecting at that moment, openbox among them.
+    desktop.xserver = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-r', '-noreset'],
       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
     const number = await new Promise((resolve, reject) => {
       let text = '';
@@ -54,16 +56,30 @@ export class Desktop {
     for (const folder of ['data', 'config', 'cache', 'runtime']) {
       await fs.mkdir(path.join(desktop.home, folder), { recursive: true, mode: 0o700 });
     }
-    desktop.windowManager = spawn('openbox', [], { env: desktop.env, stdio: 'ignore' });
     try {
-      await waitUntil(() => desktop.xprop('-root', '_NET_SUPPORTING_WM_CHECK').then((text) => text.includes('window id')),
-        'the window manager');
+      await desktop.startWindowManager();
     } catch (error) {
       // The caller never gets this desktop to stop: a live X server would keep the test running.
       await desktop.stop();
       throw error;
     }
     return desktop;
+  }
+
+  /**
+   * Starts openbox and waits until it manages the screen. A busy two-core machine may take many
+   * seconds; an openbox that ends before that fails the start at once, with what it printed.
+   */
+  async startWindowManager() {
+    this.windowManager = spawn('openbox', [], { env: this.env, stdio: ['ignore', 'pipe', 'pipe'] });
+    let output = '';
+    let ended = null;
+    for (const stream of [this.windowManager.stdout, this.windowManager.stderr]) stream.on('data', (chunk) => { output += chunk; });
+    this.windowManager.on('close', (code, signal) => { ended = signal ?? `status ${code}`; });
+    await waitUntil(async () => {
+      if (ended) throw new Error(`the window manager ended (${ended}) before it managed the screen: ${output.trim() || 'it printed nothing'}`);
+      return (await this.xprop('-root', '_NET_SUPPORTING_WM_CHECK')).includes('window id');
+    }, 'the window manager', 60000);
   }
 
   environment(display) {
