@@ -29,6 +29,19 @@ async function openPrintDialog(program, windowId) {
   return desktop.windowNamed(program, '^Print$', 10000);
 }
 
+/**
+ * Whether the dialog's Print button can be pressed: its label is grey until a printer is chosen,
+ * dark text once one is. The button stands at the dialog's lower right corner.
+ */
+async function printButtonEnabled(dialog) {
+  const { width, height } = await desktop.geometry(dialog);
+  const image = path.join(desktop.home, 'print-dialog.png');
+  await desktop.tool('import', ['-window', dialog, image]);
+  const { stdout } = await run('convert', [image, '-crop', `30x14+${width - 70}+${height - 37}`, '+repage', '-colorspace', 'Gray',
+    '-format', '%[fx:minima]', 'info:']);
+  return Number(stdout) < 0.35;
+}
+
 /** How light a part of an image is, from 0 (black) to 1 (white). */
 async function lightness(image, { x, y, width, height }) {
   const { stdout } = await run('convert', [image, '-crop', `${width}x${height}+${x}+${y}`, '+repage', '-colorspace', 'Gray',
@@ -47,8 +60,11 @@ test('the print dialog prints the report to a PDF file without the side bar, men
 
   await t.test('the dialog opens over the reports view; cancelling it prints nothing and leaves the program running', async () => {
     const dialog = await openPrintDialog(program, windowId);
-    assert.equal(isDark(await desktop.windowPixel(windowId, reportsEntryEdge.x, reportsEntryEdge.y)), false,
-      'the reports view is drawn behind the dialog');
+    // The web view may show the page's last frame a while after the dialog maps: on a busy machine,
+    // over a second later on the first print of a session. The dialog must still be open then.
+    await waitUntil(async () => !isDark(await desktop.windowPixel(windowId, reportsEntryEdge.x, reportsEntryEdge.y)),
+      'the reports view to be drawn behind the dialog', 10000);
+    assert.ok((await desktop.windowsOf(program)).some(({ id }) => id === dialog), 'the print dialog is still open');
     await desktop.key(dialog, 'Escape');
     await waitUntil(async () => (await desktop.windowsOf(program)).every((window) => window.title !== 'Print'),
       'the print dialog to close', 10000);
@@ -63,7 +79,7 @@ test('the print dialog prints the report to a PDF file without the side bar, men
   async function printToFile() {
     const dialog = await openPrintDialog(program, windowId);
     await desktop.click(dialog, printToFileRow.x, printToFileRow.y);
-    await sleep(500);
+    await waitUntil(() => printButtonEnabled(dialog), 'the Print button to be enabled', 10000);
     await desktop.key(dialog, 'alt+p');
     return waitUntil(() => run('pdftotext', [printed, '-']).then(({ stdout }) => stdout, () => ''), 'the printed file', 30000);
   }
