@@ -213,6 +213,24 @@ export class Desktop {
       !isDark(await this.windowPixel(windowId, 1, 115)), 'the page to be drawn', 60000);
   }
 
+  /**
+   * What the footer's status line of the English page says, told by where its text ends, in the
+   * window as drawn at 1200 × 780: "saving" ("Saving…"), "saved" ("Data saved"), "loading"
+   * ("Loading data…") or "failed" (the failure line, which runs on far to the right); "" when the
+   * line is blank.
+   */
+  async statusOf(windowId) {
+    const { x, y } = await this.geometry(windowId);
+    const file = path.join(this.home, 'status.png');
+    await this.tool('import', ['-window', 'root', '-crop', `${statusLine.width}x${statusLine.height}+${x + statusLine.x}+${y + statusLine.y}`, file]);
+    // Trimming the line's background leaves the text; a blank line trims to nothing (offset -1).
+    const [width, left] = (await this.tool('convert', [file, '+repage', '-fuzz', '30%', '-trim', '-format', '%w %X', 'info:']))
+      .split(' ').map(Number);
+    if (left < 0) return '';
+    const end = statusLine.x + left + width;
+    return statusEnds.find(([, before]) => end < before)?.[0] ?? 'failed';
+  }
+
   async click(windowId, x, y) {
     await this.tool('xdotool', ['mousemove', '--window', windowId, String(x), String(y), 'click', '1']);
   }
@@ -288,6 +306,10 @@ export class Desktop {
     if (!process.env.KEEP_DESKTOP_FILES) await fs.rm(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
+
+// The footer's status line, and where each of its English texts ends (x in the window).
+const statusLine = { x: 200, y: 758, width: 240, height: 21 };
+const statusEnds = [['saving', 258], ['saved', 276], ['loading', 295]];
 
 export function isDark([red, green, blue]) {
   return red + green + blue < 3 * 90;

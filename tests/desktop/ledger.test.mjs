@@ -5,14 +5,11 @@ import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import { Desktop, exitOf, isDark, sleep, waitUntil } from './desktop.mjs';
+import { Desktop, exitOf, isDark, waitUntil } from './desktop.mjs';
 
 // Points in the window's contents, for the page as drawn at 1200 × 780.
 const appearanceButton = { x: 993, y: 52 };
 const headerBackground = { x: 600, y: 75 };
-// A strip of the footer's status line that only the failure status reaches ("Data saved" and
-// "Saving…" end before it).
-const failureStatusStrip = { x: 300, y: 761, width: 100, height: 10 };
 
 let desktop;
 beforeEach(async () => { desktop = await Desktop.start(); });
@@ -33,6 +30,10 @@ async function turnDark(windowId) {
   await waitUntil(() => headerIsDark(windowId), 'the header to turn dark');
 }
 
+/** Waits until the window's change has been written: its status line reads "Data saved" again. */
+const written = ({ windowId }) => waitUntil(async () => (await desktop.statusOf(windowId)) === 'saved',
+  'the change to be written');
+
 async function closeAndExpectEnd({ program, windowId }) {
   await desktop.closeWindow(windowId);
   const { code, stderr } = await exitOf(program);
@@ -42,7 +43,7 @@ async function closeAndExpectEnd({ program, windowId }) {
 test('the appearance chosen is still there at the next start', async () => {
   const first = await startAndWait();
   await turnDark(first.windowId);
-  await sleep(1000);
+  await written(first);
   await closeAndExpectEnd(first);
 
   const second = await startAndWait();
@@ -53,7 +54,7 @@ test('the appearance chosen is still there at the next start', async () => {
 test('a second instance opens its own window and leaves the stored ledger whole', async () => {
   const first = await startAndWait();
   await turnDark(first.windowId);
-  await sleep(1000);
+  await written(first);
 
   const second = await startAndWait();
   assert.notEqual(second.windowId, first.windowId);
@@ -70,7 +71,7 @@ test('a second instance opens its own window and leaves the stored ledger whole'
 test('two instances that both change the ledger never silently lose a change', async () => {
   const first = await startAndWait();
   await turnDark(first.windowId);
-  await sleep(1000);
+  await written(first);
   const second = await startAndWait();
   assert.equal(await headerIsDark(second.windowId), true, 'the second instance reads the stored ledger');
   // The two windows open in the same place: each is raised before it is clicked or looked at.
@@ -79,19 +80,12 @@ test('two instances that both change the ledger never silently lose a change', a
     await desktop.click(windowId, appearanceButton.x, appearanceButton.y);
     await waitUntil(async () => (await headerIsDark(windowId)) === dark, `the header to turn ${dark ? 'dark' : 'light'}`);
   };
-  const failureStatusShown = async () => {
-    const { x, y } = await desktop.geometry(second.windowId);
-    const { x: left, y: top, width, height } = failureStatusStrip;
-    const file = path.join(desktop.home, 'status.png');
-    await desktop.tool('import', ['-window', 'root', '-crop', `${width}x${height}+${x + left}+${y + top}`, file]);
-    // Text on the light footer: some pixel of the strip is much darker than the background.
-    return Number(await desktop.tool('convert', [file, '-format', '%[fx:minima.intensity]', 'info:'])) < 0.7;
-  };
+  const failureStatusShown = async () => (await desktop.statusOf(second.windowId)) === 'failed';
 
   // The first changes the ledger; the second, still holding the ledger it read, then makes its own change.
-  // Its write must have ended before the second one's starts: give it time, as a person would.
+  // Its write must have ended before the second one's starts.
   await toggle(first, false);
-  await sleep(2500);
+  await written(first);
   assert.equal(await failureStatusShown(), false);
   await toggle(second, false);
   // It writes nothing over the first one's ledger, and tells so.
@@ -99,7 +93,7 @@ test('two instances that both change the ledger never silently lose a change', a
 
   // The first instance goes on saving its own changes.
   await toggle(first, true);
-  await sleep(1000);
+  await written(first);
 
   // The second instance's change was not written, so closing it asks first; the first closes at once.
   await desktop.closeWindow(second.windowId);
