@@ -1,12 +1,14 @@
 // The summary and reports views: the welcome panel, the metric tiles, the six-month chart across a
-// year boundary and in time zones on both sides of UTC, the expense distribution, the recent list,
-// reports by month and by year, both languages, and names that hold markup.
+// year boundary, in time zones on both sides of UTC and at the start of year 0000, the expense
+// distribution, the recent list, reports by month and by year, both languages, and names that hold
+// markup.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc from 'fast-check';
 import { engine } from './harness.mjs';
 import { openLedgerPage, startFrom, pageErrors } from './ledger-storage.mjs';
 import { entry, hostile, cellTexts, showMonth } from './view-fixtures.mjs';
+import { file, chooseThrough, notice, dismissNotice, inits } from './file-intake.mjs';
 
 /** January 2024 holds eight transactions; the chart reaches back to August 2023. */
 function januaryLedger(settings = {}) {
@@ -311,3 +313,53 @@ for (const timezone of ['America/Los_Angeles', 'Pacific/Kiritimati']) {
     assert.deepEqual(chart.bars.map((pair) => pair[0][1]), ['0%', '0%', '0%', '100%', '0%', '0%']);
   });
 }
+
+/** Runs in the page: the panel titles, the tile amounts and the chart of the view now shown. */
+function readPeriodView() {
+  const content = document.getElementById('content');
+  const texts = (selector) => [...content.querySelectorAll(selector)].map((element) => element.textContent);
+  return {
+    panels: texts('.panel h2'),
+    tiles: texts('.metrics .amount'),
+    labels: texts('.chartlabels span'),
+    heights: [...content.querySelectorAll('.barpair')].map((pair) => [...pair.children].map((bar) => bar.style.height)),
+  };
+}
+
+// The month field takes years from 0001 on, so an import is how a user reaches a month of year
+// 0000. The chart of such a month starts at 0000-01, the first month a date can name, and so holds
+// fewer than six months up to May.
+test('summary and reports of a month early in year 0000, opened by a CSV import', async (t) => {
+  const session = await openLedgerPage(t, { language: 'en-US', ...inits() });
+  const names = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun'];
+  const seen = async () => ({ notice: await session.evaluate(notice), ...await session.evaluate(readPeriodView) });
+  const open = async (view, title) => {
+    await session.evaluate(dismissNotice);
+    await session.click(`#nav button[data-action="nav:${view}"]`);
+    await session.waitFor((text) => document.getElementById('title').textContent === text, title);
+    return seen();
+  };
+  for (const month of [1, 3, 5, 6]) {
+    await t.test(`0000-0${month}: the chart from Jan to ${names[month - 1]}`, async () => {
+      await startFrom(session, januaryLedger());
+      // The first row names the month that the import opens; the second is an income in January.
+      await chooseThrough(session, 'import', file('year-zero.csv', ['date,type,account,category,description,amount',
+        `0000-0${month}-15,expense,Checking,Groceries,Bread,2.50`, '0000-01-10,income,Checking,Salary,Pay,10'].join('\r\n')));
+      assert.equal(await session.evaluate(() => document.getElementById('title').textContent), 'Transactions');
+      assert.equal(await session.evaluate(notice), '2 transactions imported.');
+      const labels = names.slice(0, month);
+      const heights = labels.map((_, i) => [i === 0 ? '100%' : '0%', i === month - 1 ? '25%' : '0%']);
+      const tiles = month === 1 ? ['$10.00', '$2.50', '$7.50'] : ['$0.00', '$2.50', '-$2.50'];
+      const expected = { notice: '', labels, heights };
+
+      assert.deepEqual(await open('summary', 'Overview'), { ...expected, tiles: ['$1,084.10', ...tiles],
+        panels: ['Income and expense trend', 'Expenses by category', 'Recent transactions'] });
+      const panels = ['Expenses by category', 'Income and expense trend', 'Transactions'];
+      assert.deepEqual(await open('reports', 'Reports'), { ...expected, tiles, panels });
+      await session.choose('#reportMode', 'year');
+      await session.waitFor(() => document.querySelector('#reportMode option[selected]')?.value === 'year');
+      assert.deepEqual(await seen(), { ...expected, tiles: ['$10.00', '$2.50', '$7.50'], panels });
+      assert.deepEqual(pageErrors(session), []);
+    });
+  }
+});

@@ -12,11 +12,14 @@ function monthNumber(text) {
   return year * 12 + (text.charCodeAt(5) - 48) * 10 + (text.charCodeAt(6) - 48) - 1;
 }
 
-/** The six months "YYYY-MM" that end at the month `p`, oldest first, across year boundaries. */
+/**
+ * The months "YYYY-MM" of the chart that ends at the month `p`, oldest first, across year
+ * boundaries: six, or fewer where they would reach back before 0000-01, the first month of a date.
+ */
 function chartMonths(p) {
   const end = monthNumber(p);
   const months = [];
-  for (let n = end - 5; n <= end; n++) {
+  for (let n = Math.max(0, end - 5); n <= end; n++) {
     months.push(`${String(Math.floor(n / 12)).padStart(4, '0')}-${twoDigits((n % 12) + 1)}`);
   }
   return months;
@@ -32,17 +35,18 @@ function monthLabel(month) {
 }
 
 /**
- * What the summary and reports views read from the transactions, in one pass: the six months that
- * end at the month `p` with the income and expense of each, the transactions of the period
+ * What the summary and reports views read from the transactions, in one pass: the chart's months
+ * that end at the month `p` with the income and expense of each, the transactions of the period
  * `listed` (a month or a year) in stored order, and `net`, all income minus all expenses of every
  * date, which with the opening balances makes the total balance. A month is found by the number
  * of its digits rather than by comparing texts, which costs far more over a hundred thousand dates.
  */
 function periodFigures(p, listed) {
   const months = chartMonths(p);
-  const first = monthNumber(p) - 5;
-  const incomes = [0, 0, 0, 0, 0, 0];
-  const expenses = [0, 0, 0, 0, 0, 0];
+  const count = months.length;
+  const first = monthNumber(months[0]);
+  const incomes = months.map(() => 0);
+  const expenses = months.map(() => 0);
   const list = [];
   let net = 0;
   for (const x of state.transactions) {
@@ -50,7 +54,7 @@ function periodFigures(p, listed) {
     if (date.startsWith(listed)) list.push(x);
     if (type === 'transfer') continue;
     const i = monthNumber(date) - first;
-    const inChart = i >= 0 && i < 6;
+    const inChart = i >= 0 && i < count;
     if (type === 'income') {
       net += amount;
       if (inChart) incomes[i] += amount;
@@ -64,7 +68,7 @@ function periodFigures(p, listed) {
 }
 
 /**
- * The trend chart of the six months that end at `p`: bar pairs, labels and a legend. The views hand
+ * The trend chart of the months that end at `p`: bar pairs, labels and a legend. The views hand
  * in the figures they have already gathered for `p`, so that a render passes over the ledger once.
  */
 function chart(p = period, figures = periodFigures(p, p)) {
