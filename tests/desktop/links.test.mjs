@@ -10,6 +10,9 @@ import { Desktop, exitOf, pageDir, sleep, waitUntil } from './desktop.mjs';
 // Points in the window's contents, for the page as drawn at 1200 × 780.
 const helpMenu = { x: 191, y: 12 };
 const aboutEntry = { x: 195, y: 76 };
+// Blank header space above the about dialog.
+const headerBlank = { x: 600, y: 75 };
+const brightness = (colour) => colour.reduce((sum, channel) => sum + channel, 0);
 
 let desktop;
 let opened;
@@ -31,10 +34,13 @@ test('the about dialog\'s web button opens the maker\'s site in the default brow
   const windowId = await desktop.windowOf(program);
   await desktop.waitForPage(windowId);
 
+  const header = await desktop.windowPixel(windowId, headerBlank.x, headerBlank.y);
   await desktop.click(windowId, helpMenu.x, helpMenu.y);
   await sleep(300);
   await desktop.click(windowId, aboutEntry.x, aboutEntry.y);
-  await sleep(500);
+  // The keys go to the dialog only once it is open: its backdrop then dims the header.
+  await waitUntil(async () => brightness(await desktop.windowPixel(windowId, headerBlank.x, headerBlank.y)) < brightness(header),
+    'the about dialog');
   // The dialog focuses its close button; the web button comes right before it.
   await desktop.key(windowId, 'shift+Tab');
   await desktop.key(windowId, 'Return');
