@@ -6,7 +6,7 @@ import { execFile, spawn } from 'node:child_process';
 import { promisify } from 'node:util';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import { Desktop, exitOf, pageDir, root, sleep } from './desktop.mjs';
+import { Desktop, exitOf, pageDir, root, waitUntil } from './desktop.mjs';
 
 const run = promisify(execFile);
 let desktop;
@@ -14,8 +14,10 @@ let references;
 
 before(async () => {
   desktop = await Desktop.start();
-  // Drawn while no other window is open, so that nothing covers them.
-  references = { withVersion: await referenceFooter('1.0.0', 'version'), withoutVersion: await referenceFooter(null, 'none') };
+  // Drawn while no other window is open, so that nothing covers them. Without a host the footer is
+  // whole as soon as the page is drawn; the version arrives from the host a moment later.
+  references = { withoutVersion: await referenceFooter(null, 'none') };
+  references.withVersion = await referenceFooter('1.0.0', 'version', versionShown);
 });
 after(async () => { await desktop?.stop(); });
 
@@ -41,11 +43,23 @@ async function differingPixels(first, second) {
   return Number(stderr.trim().split(/\s/)[0]);
 }
 
+/** Whether a picture of the footer area shows a version beside the product name. */
+async function versionShown(footer) {
+  return (await differingPixels(footer, references.withoutVersion)) > 50;
+}
+
+/** A picture of the window's footer area, as `name` in the desktop's home. */
+async function footerOf(windowId, name) {
+  const image = await windowImage(windowId, path.join(desktop.home, `${name}.png`));
+  return crop(image, footerVersionArea, path.join(desktop.home, `${name}-footer.png`));
+}
+
 /**
  * The footer area as the page draws it in the smallest WebKitGTK window, from a copy of the page
- * folder in which a stand-in host answers the version query with `version` (no host when none).
+ * folder in which a stand-in host answers the version query with `version` (no host when none),
+ * once `drawn` holds for it.
  */
-async function referenceFooter(version, name) {
+async function referenceFooter(version, name, drawn = async () => true) {
   const folder = path.join(desktop.home, `reference-${name}`);
   await fs.cp(pageDir, folder, { recursive: true });
   if (version) {
@@ -59,9 +73,10 @@ async function referenceFooter(version, name) {
   try {
     const windowId = await desktop.windowOf(child);
     await desktop.waitForPage(windowId);
-    await sleep(1000);
-    const image = await windowImage(windowId, path.join(desktop.home, `reference-${name}.png`));
-    return await crop(image, footerVersionArea, path.join(desktop.home, `reference-${name}-footer.png`));
+    return await waitUntil(async () => {
+      const footer = await footerOf(windowId, `reference-${name}`);
+      return (await drawn(footer)) && footer;
+    }, `the footer of the page with ${version ? 'a' : 'no'} host`);
   } finally {
     child.kill();
     await new Promise((resolve) => child.on('exit', resolve));
@@ -87,29 +102,32 @@ test('the program opens its window, shows the page and ends when the window is c
   });
 
   await t.test('the window cannot be made smaller than 900 × 600', async () => {
-    await desktop.tool('xdotool', ['windowsize', '--sync', windowId, '500', '300']).catch(() => {});
-    await sleep(500);
-    const small = await desktop.geometry(windowId);
-    assert.deepEqual([small.width, small.height], [900, 600]);
-    await desktop.tool('xdotool', ['windowsize', '--sync', windowId, '1200', '780']);
-    await sleep(500);
-    const restored = await desktop.geometry(windowId);
-    assert.deepEqual([restored.width, restored.height], [1200, 780]);
+    /** Asks for a size and answers the size the window takes, once it has left its former one. */
+    const resize = async (width, height) => {
+      const { width: formerWidth, height: formerHeight } = await desktop.geometry(windowId);
+      await desktop.tool('xdotool', ['windowsize', '--sync', windowId, String(width), String(height)]).catch(() => {});
+      return waitUntil(async () => {
+        const frame = await desktop.geometry(windowId);
+        return (frame.width !== formerWidth || frame.height !== formerHeight) && [frame.width, frame.height];
+      }, `the window to be resized from ${formerWidth} × ${formerHeight}`, 10000);
+    };
+    assert.deepEqual(await resize(500, 300), [900, 600]);
+    assert.deepEqual(await resize(1200, 780), [1200, 780]);
   });
 
   await t.test('the page is served from the program and drawn', async () => {
     await desktop.waitForPage(windowId);
-    await sleep(1000);
-    const shot = await windowImage(windowId, path.join(desktop.home, 'program.png'));
     const stored = await fs.readdir(path.join(desktop.dataFolder, 'databases/indexeddb/v1'));
     assert.deepEqual(stored, ['tavoro_localhost_0'], 'the ledger belongs to the origin tavoro://localhost');
 
     // The footer must read "Tavoro Pennaro · 1.0.0": the same pixels as the page drawn by a
     // plain web view whose stand-in host answers "1.0.0", and not those of one without a host.
-    const footer = await crop(shot, footerVersionArea, path.join(desktop.home, 'program-footer.png'));
-    const { withVersion, withoutVersion } = references;
-    assert.ok(await differingPixels(withVersion, withoutVersion) > 50, 'the version is visible in the footer');
-    assert.ok(await differingPixels(footer, withVersion) <= 10, 'the footer shows the version 1.0.0');
+    // The page asks the host for the version once it has loaded, and draws the answer.
+    const footer = await waitUntil(async () => {
+      const drawn = await footerOf(windowId, 'program');
+      return (await versionShown(drawn)) && drawn;
+    }, 'a version in the footer');
+    assert.ok(await differingPixels(footer, references.withVersion) <= 10, 'the footer shows the version 1.0.0');
   });
 
   await t.test('closing the window ends the program with status 0', async () => {
