@@ -6,11 +6,15 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import { Desktop, exitOf, sleep, waitUntil } from './desktop.mjs';
+import { Desktop, exitOf, isDark, sleep, waitUntil } from './desktop.mjs';
 
 // Points in the window's contents, for the English page as drawn at 1200 × 780.
 const fileMenu = { x: 22, y: 12 };
 const entries = { import: { x: 59, y: 76 }, export: { x: 59, y: 106 }, backup: { x: 59, y: 136 }, restore: { x: 59, y: 166 } };
+// The empty ledger's welcome panel has a dark button here; the side bar marks the transactions
+// view's entry at its left edge while the view is shown.
+const createAccountButton = { x: 292, y: 180 };
+const transactionsEntryEdge = { x: 1, y: 150 };
 
 const ledger = {
   version: 1,
@@ -103,13 +107,17 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
     await closed('Open File');
   }
 
-  /** Answers the page's question (a confirm box, the program's dialog over the window) with OK. */
-  async function agreeToPageQuestion() {
+  /**
+   * Answers the page's question (a confirm box, the program's dialog over the window) with OK, and
+   * waits until the page shows the `outcome`: until then it is busy writing and takes no clicks.
+   */
+  async function agreeToPageQuestion(outcome, description) {
     const question = await desktop.questionOf(program, windowId, 10000);
     await desktop.key(question, 'Return');
     await desktop.windowGone(program, question);
-    await sleep(1000);
+    await waitUntil(outcome, description);
   }
+  const light = async ({ x, y }) => !isDark(await desktop.windowPixel(windowId, x, y));
 
   async function saveThroughDialog(entry, typedPath, { keepOpen = 0 } = {}) {
     await choose(entry);
@@ -126,7 +134,7 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
     const chosen = path.join(work, 'restore-me.json');
     await fs.writeFile(chosen, JSON.stringify(ledger, null, 2));
     await openThroughDialog('restore', chosen);
-    await agreeToPageQuestion();
+    await agreeToPageQuestion(() => light(createAccountButton), 'the restored ledger in place of the empty one');
 
     // No path typed: the page's name in the downloads folder.
     await saveThroughDialog('backup');
@@ -157,7 +165,7 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
     const chosen = path.join(work, 'new.csv');
     await fs.writeFile(chosen, imported);
     await openThroughDialog('import', chosen);
-    await agreeToPageQuestion();
+    await agreeToPageQuestion(() => light(transactionsEntryEdge), 'the transactions view of the import');
 
     const target = path.join(work, 'ledger.csv');
     await saveThroughDialog('export', target);
