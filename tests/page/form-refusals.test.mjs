@@ -1,10 +1,14 @@
 // Every refusal of the entry form keeps it open with the user's values, says why in the interface
 // language, and leaves the ledger in memory and in storage as it was; the web view's own checks
-// of the controls stop a submit before the form's rules run.
+// of the controls stop a submit before the form's rules run. A save pressed while the whole ledger
+// is being replaced is refused until the new ledger is written.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { ledger, expense, openLedgerPage, readDatabase, startFrom, writeControlScript } from './ledger-storage.mjs';
+import {
+  ledger, expense, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, writeControlScript,
+} from './ledger-storage.mjs';
 import { openForm, fillForm, formControls, formOutcome, hideNotice } from './entry-form.mjs';
+import { dropFiles, untilIdle } from './file-intake.mjs';
 
 const invalid = 'Datos no válidos';
 const inUse = 'Este elemento está en uso y no se puede eliminar.';
@@ -170,6 +174,84 @@ test('the whole-ledger limits refuse a save', async (t) => {
   for (const [name, actionString, values] of cases) {
     await t.test(name, async () => {
       await assertRefused(session, actionString, values, invalid);
+    });
+  }
+});
+
+/** Waits until every save queued so far has ended, written or not. */
+async function untilWritten(session) {
+  await session.evaluate(() => {
+    window.written = false;
+    saveTail.then(() => { window.written = true; });
+  });
+  await session.waitFor(() => window.written);
+}
+
+/**
+ * Once every save has ended: what memory, storage and the footer hold, whether the form is open,
+ * and the notices shown since `hideNotice`.
+ */
+async function settled(session) {
+  await untilWritten(session);
+  const { state: stored } = await session.evaluate(readDatabase);
+  const page = await session.evaluate(() => ({
+    memory: state,
+    status: document.getElementById('status').textContent,
+    open: document.getElementById('modal').open,
+    notices: window.noticesSinceHidden,
+  }));
+  return { stored, ...page };
+}
+
+/** The account names and transaction descriptions of a ledger. */
+function names(d) {
+  return { accounts: d.accounts.map((account) => account.name), transactions: d.transactions.map((x) => x.description) };
+}
+
+test('a save pressed while the whole ledger is being replaced', async (t) => {
+  const session = await openLedgerPage(t, { language: 'en-US', init: writeControlScript });
+  const restored = { ...ledger({ lang: 'en' }), accounts: [{ id: 'other', name: 'Other', kind: 'cash', initial: 5 }] };
+  const cases = [
+    ['a restore', 'backup.json', JSON.stringify(restored), { accounts: ['Other'], transactions: [] }, 'Data saved'],
+    ['a CSV import', 'movements.csv', 'date,type,account,category,description,amount\n2025-01-02,expense,Main,Groceries,Bread,2.50',
+      { accounts: ['Main', 'Box'], transactions: ['Bread'] }, '1 transactions imported.'],
+  ];
+  for (const [name, fileName, text, replaced, done] of cases) {
+    await t.test(`during ${name} is refused; the form keeps what was typed for a save once the new ledger is in`, async () => {
+      await startFrom(session, ledger({ lang: 'en' }));
+      await openForm(session, 'add:accounts');
+      await fillForm(session, { name: 'Piggy bank' });
+      const controls = await session.evaluate(formControls);
+      await session.evaluate(() => { window.writeControl.mode = 'hold'; });
+      await session.evaluate(dropFiles, [[fileName, text]]);
+      await session.waitFor(() => window.writeControl.held.length === 1);
+      // Only the replacement's write is held; storage runs a later write once that one has ended.
+      await session.evaluate(() => { window.writeControl.mode = 'pass'; });
+      await session.evaluate(hideNotice);
+      await session.click('#save');
+      await session.evaluate(() => window.writeControl.release(true));
+      await untilIdle(session);
+
+      const during = await settled(session);
+      // The refusal, then the replacement's own notice once it is written.
+      assert.deepEqual(
+        { open: during.open, notices: during.notices, memory: names(during.memory), stored: names(during.stored), status: during.status },
+        { open: true, notices: ['Data is being replaced. Save again in a moment.', done], memory: replaced, stored: replaced, status: 'Data saved' },
+      );
+      assert.deepEqual(during.stored, during.memory);
+      assert.deepEqual(await session.evaluate(formControls), controls);
+
+      await session.click('#save');
+      const after = await settled(session);
+      const saved = { ...replaced, accounts: [...replaced.accounts, 'Piggy bank'] };
+      assert.deepEqual(
+        { open: after.open, memory: names(after.memory), status: after.status },
+        { open: false, memory: saved, status: 'Data saved' },
+      );
+      assert.deepEqual(after.stored, after.memory);
+
+      await reloadLedgerPage(session);
+      assert.deepEqual(names(await session.evaluate(() => state)), saved);
     });
   }
 });

@@ -64,9 +64,9 @@ test('the language preference overrides the web view and switches every lookup',
 test('the word table', async (t) => {
   const session = await openPage({ language: 'en-US' });
 
-  await t.test('holds 91 Spanish and English pairs (the guide and the about dialog add the last two), none empty', async () => {
+  await t.test('holds 92 Spanish and English pairs (the guide and the about dialog add the last two), none empty', async () => {
     const pairs = await session.evaluate(() => Object.entries(words));
-    assert.equal(pairs.length, 91);
+    assert.equal(pairs.length, 92);
     assert.deepEqual(pairs.slice(-2).map(([key]) => key).sort(), ['about', 'manual']);
     for (const [key, pair] of pairs) {
       assert.equal(pair.length, 2, key);

@@ -98,6 +98,10 @@ function untouchedTexts(texts, values) {
  * validation as a whole.
  */
 function saveRecord(collection, id, texts) {
+  // While a file is taken in or a reset runs, the whole ledger may be replaced at any moment: a save
+  // now would be written over the new ledger or lost under it. The form stays open, so that the
+  // user can save once the new ledger is in, and the record is then checked against that ledger.
+  if (busy) throw new Error(t('replacing'));
   const values = Object.fromEntries(new FormData($('#form')));
   const list = state[collection];
   const index = id === undefined ? list.length : list.findIndex((record) => record.id === id);

@@ -99,6 +99,7 @@ const words = {
   csvHelp: ['CSV con columnas date,type,account,category,description,amount. Tipos: income,expense,transfer. Las transferencias requieren destination. Importes decimales con punto.',
     'CSV columns: date,type,account,category,description,amount. Types: income,expense,transfer. Transfers require destination. Decimal amounts use a dot.'],
   noaccount: ['Crea una cuenta primero.', 'Create an account first.'],
+  replacing: ['Se están sustituyendo los datos. Vuelve a guardar en un momento.', 'Data is being replaced. Save again in a moment.'],
   posted: ['Movimientos registrados', 'Transactions posted'],
   confirmDemo: ['¿Añadir datos de demostración? Puedes eliminarlos desde Preferencias → Gestión de datos → Restablecer datos.',
     'Add sample data? You can remove them in Settings → Data management → Reset data.'],
