@@ -1,11 +1,18 @@
-// The private X server and the WebKitWebDriver process that one test file shares among its page
-// sessions. WebKitGTK needs a display, so each test file gets its own Xvfb, its own home and XDG
-// folders (nothing of the user's is read or written), and a driver on a free loopback port.
+// The private X server that one test file shares among its page sessions, and for each session
+// the test host with a WebKitWebDriver of its own. WebKitGTK needs a display, so each test file gets
+// its own Xvfb and its own home and XDG folders (nothing of the user's is read or written).
+//
+// The harness starts each test host itself and its driver connects to it (--target). A driver that
+// starts the host tells it a loopback port that the driver found free a moment before; on a busy
+// machine another program can be given that port before the host has started far enough to listen
+// on it, and the new-session request then stays unanswered. The test host instead holds a port of
+// its own from its start (--serve-automation), and each driver listens on a port that the system
+// picks for it when it binds.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs/promises';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import readline from 'node:readline';
 import { driverReady } from './webdriver-client.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -30,15 +37,59 @@ function startXServer() {
   });
 }
 
-function freePort() {
+/** The port on which process `pid` listens on 127.0.0.1, or null while it listens on none. */
+async function loopbackPort(pid) {
+  const sockets = new Set();
+  for (const fd of await fs.readdir(`/proc/${pid}/fd`).catch(() => [])) {
+    const inode = /^socket:\[(\d+)\]$/.exec(await fs.readlink(`/proc/${pid}/fd/${fd}`).catch(() => ''))?.[1];
+    if (inode) sockets.add(inode);
+  }
+  // A line of /proc/net/tcp: slot, local address as "0100007F:<port>" in hexadecimal, remote
+  // address, state ("0A" is listening), queues, timer, retransmits, uid, timeout, inode.
+  for (const line of (await fs.readFile('/proc/net/tcp', 'utf8')).split('\n').slice(1)) {
+    const [, local, , state, , , , , , inode] = line.trim().split(/\s+/);
+    if (state === '0A' && sockets.has(inode) && local.startsWith('0100007F:')) return parseInt(local.slice(9), 16);
+  }
+  return null;
+}
+
+/** The first line that `child` writes to its standard output; fails when it ends first or after `timeout` ms. */
+function firstLine(child, name, timeout) {
   return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
+    const lines = readline.createInterface({ input: child.stdout });
+    const settle = (outcome) => {
+      clearTimeout(timer);
+      child.off('exit', ended);
+      lines.close();
+      // The rest of its output is read and dropped, without keeping the test process alive.
+      child.stdout.resume();
+      child.stdout.unref();
+      outcome();
+    };
+    const ended = (code, signal) => settle(() => reject(new Error(`${name} ended (${signal ?? code}) before it wrote its address`)));
+    const timer = setTimeout(() => settle(() => reject(new Error(`${name} wrote no address within ${timeout} ms`))), timeout);
+    lines.once('line', (line) => settle(() => resolve(line)));
+    child.once('exit', ended);
   });
+}
+
+/**
+ * Lets the test process end without waiting for `child`, and ends the child should the test process
+ * end without its after-hooks (a time-out). Returns `stop()`, which ends the child and waits for it.
+ */
+function owned(child) {
+  const end = () => child.kill();
+  child.unref();
+  process.once('exit', end);
+  return async () => {
+    process.off('exit', end);
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    const ended = new Promise((resolve) => child.once('exit', resolve));
+    // Referenced again, so that the test process waits for it to end instead of leaving it behind.
+    child.ref();
+    child.kill();
+    await ended;
+  };
 }
 
 async function makeHome() {
@@ -51,43 +102,54 @@ async function makeHome() {
   return { home, folders };
 }
 
-/** Starts Xvfb and WebKitWebDriver; `stop()` ends both and removes the home folder. */
-export async function startDriver() {
+/** Starts Xvfb with a home folder of its own; `stop()` ends it and removes the folder. */
+export async function startDisplay() {
   const { home, folders } = await makeHome();
   const { xserver, display } = await startXServer();
-  const port = await freePort();
   const env = {
     PATH: process.env.PATH, LANG: 'C.UTF-8', HOME: home, ...folders, XDG_DATA_DIRS: '/usr/local/share:/usr/share',
     DISPLAY: display, GSETTINGS_BACKEND: 'memory', NO_AT_BRIDGE: '1', MESA_SHADER_CACHE_DISABLE: 'true',
   };
-  const driverProgram = process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
-  const driver = spawn(driverProgram, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
-  const url = `http://127.0.0.1:${port}`;
-  // Should the test process end without its after-hooks (a time-out), the X server and the driver,
-  // with the test hosts it started, end with it.
-  const endChildren = () => [driver, xserver].forEach((child) => child.kill());
-  // Neither keeps the test process alive: the after-hook or the exit ends them.
-  driver.unref();
-  xserver.unref();
-  process.once('exit', endChildren);
+  const stopXServer = owned(xserver);
   const stop = async () => {
-    process.off('exit', endChildren);
-    const running = [driver, xserver].filter((child) => child.exitCode === null && child.signalCode === null);
-    const ended = running.map((child) => new Promise((resolve) => child.once('exit', resolve)));
-    // Referenced again, so that the test process waits for both to end instead of leaving them behind.
-    for (const child of running) {
-      child.ref();
-      child.kill();
-    }
-    await Promise.all(ended);
+    await stopXServer();
     await fs.rm(home, { recursive: true, force: true });
   };
-  for (const end = Date.now() + 10000; !(await driverReady(url));) {
-    if (Date.now() > end || driver.exitCode !== null) {
-      await stop();
-      throw new Error(`${driverProgram} did not start`);
-    }
+  return { home, env, stop };
+}
+
+/**
+ * Starts the test host `binary` with `args` on `display` and a WebKitWebDriver connected to it.
+ * Resolves with the driver's address `url` and `stop()`, which ends both.
+ */
+export async function startBrowser(display, binary, args) {
+  const host = spawn(binary, ['--serve-automation', ...args], { env: display.env, stdio: ['ignore', 'pipe', 'inherit'] });
+  const stopHost = owned(host);
+  try {
+    const driver = await startDriver(display, await firstLine(host, 'the test host', 30000));
+    const stop = async () => {
+      await driver.stop();
+      await stopHost();
+    };
+    return { url: driver.url, stop };
+  } catch (error) {
+    await stopHost();
+    throw error;
+  }
+}
+
+/** Starts a WebKitWebDriver that drives the browser at `target` ("127.0.0.1:<port>"); resolves with `url` and `stop()`. */
+async function startDriver(display, target) {
+  const program = process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
+  const driver = spawn(program, ['--port=0', `--target=${target}`], { env: display.env, stdio: ['ignore', 'ignore', 'inherit'] });
+  const stop = owned(driver);
+  const end = Date.now() + 10000;
+  while (driver.exitCode === null && Date.now() < end) {
+    const port = await loopbackPort(driver.pid);
+    const url = port && `http://127.0.0.1:${port}`;
+    if (url && (await driverReady(url))) return { url, stop };
     await sleep(50);
   }
-  return { url, home, stop };
+  await stop();
+  throw new Error(`${program} did not start`);
 }

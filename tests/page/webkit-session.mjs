@@ -1,5 +1,5 @@
 // The WebKitGTK backend of the page harness: each session is the test host (the real shell, the
-// real embedded page documents, the page origin tavoro://localhost) started by WebKitWebDriver.
+// real embedded page documents, the page origin tavoro://localhost) driven by a WebKitWebDriver.
 // What WebDriver has no command for, the test host does from its test-only arguments: the web
 // view's languages, time zone, colour scheme, data and download folders, the init script, and a
 // document-start script that keeps the page's errors in the page global `testHostPageErrors`.
@@ -7,7 +7,7 @@ import { after } from 'node:test';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { WebDriverSession } from './webdriver-client.mjs';
-import { startDriver } from './webdriver-display.mjs';
+import { startBrowser, startDisplay } from './webdriver-display.mjs';
 import { encodeValue, decodeValue } from './webdriver-values.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
@@ -15,41 +15,30 @@ const testHost = path.resolve(process.env.TEST_HOST ?? path.join(root, 'build/te
 const pageOrigin = 'tavoro://localhost';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let driver;
-after(() => driver?.stop());
+let display;
+after(() => display?.stop());
 
 /** Opens the page in a fresh test host with its own storage; the options are harness.mjs's. */
 export async function openPage(options = {}) {
   if (options.slowDocuments) throw new Error('slowDocuments: the test host answers every document at once');
-  driver ??= await startDriver();
-  return startSession(driver, options);
+  display ??= await startDisplay();
+  return startSession(options);
 }
 
 /**
  * Opens the page in a second test host on the storage of `first`, as a second instance of the
- * program shares the first one's ledger. The driver takes one session at a time, so the second
- * host has a driver (and display) of its own.
+ * program shares the first one's ledger.
  */
-export async function openSibling(first, options = {}) {
-  const ownDriver = await startDriver();
-  const session = await startSession(ownDriver, options, first.dataFolder).catch(async (error) => {
-    await ownDriver.stop();
-    throw error;
-  });
-  const close = session.close.bind(session);
-  session.close = async () => {
-    await close();
-    await ownDriver.stop();
-  };
-  return session;
+export function openSibling(first, options = {}) {
+  return startSession(options, first.dataFolder);
 }
 
-async function startSession(sessionDriver, options, dataFolder) {
-  const folder = await fs.mkdtemp(path.join(sessionDriver.home, 'session-'));
+async function startSession(options, dataFolder) {
+  const folder = await fs.mkdtemp(path.join(display.home, 'session-'));
   const downloads = path.join(folder, 'downloads');
   await fs.mkdir(downloads);
   const data = dataFolder ?? path.join(folder, 'data');
-  const args = ['--automation', `--language=${options.language ?? 'en-US'}`, `--timezone=${options.timezone ?? 'UTC'}`,
+  const args = [`--language=${options.language ?? 'en-US'}`, `--timezone=${options.timezone ?? 'UTC'}`,
     `--color-scheme=${options.colorScheme ?? 'light'}`, `--data-folder=${data}`,
     `--download-folder=${downloads}`];
   if (options.init) {
@@ -58,12 +47,15 @@ async function startSession(sessionDriver, options, dataFolder) {
     await fs.writeFile(initScript, `(${options.init})(${JSON.stringify(options.initArg)});`);
     args.push(`--init-script=${initScript}`);
   }
-  const webdriver = await WebDriverSession.start(sessionDriver.url, {
-    'webkitgtk:browserOptions': { binary: testHost, args },
+  const browser = await startBrowser(display, testHost, args);
+  const webdriver = await WebDriverSession.start(browser.url, {
     // Confirm boxes are answered by the session itself, as the test asked (answerConfirm).
     unhandledPromptBehavior: 'ignore',
+  }).catch(async (error) => {
+    await browser.stop();
+    throw error;
   });
-  const session = new WebKitSession(webdriver, folder, downloads);
+  const session = new WebKitSession(webdriver, browser, folder, downloads);
   session.dataFolder = data;
   const viewport = options.viewport ?? { width: 1200, height: 780 };
   await session.setViewport(viewport.width, viewport.height);
@@ -116,8 +108,9 @@ function evaluationScript(source) {
 const pickedTypes = ['date', 'month', 'week', 'time', 'datetime-local', 'color', 'range'];
 
 class WebKitSession {
-  constructor(webdriver, folder, downloads) {
+  constructor(webdriver, browser, folder, downloads) {
     this.webdriver = webdriver;
+    this.browser = browser;
     this.folder = folder;
     this.downloads = downloads;
     /** Uncaught errors and console errors of the page, as text, in the order they happened. */
@@ -277,7 +270,7 @@ class WebKitSession {
   }
 
   async close() {
-    await this.webdriver.delete();
+    await this.webdriver.delete().finally(() => this.browser.stop());
     // The web processes may still be writing their caches for a moment.
     await fs.rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
   }

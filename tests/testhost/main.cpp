@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
   if (!parsed.error.empty()) fail(kUsageStatus, parsed.error);
   const testhost::Options options = std::move(parsed.options);
   apply_environment(options);
+  if (options.serve_automation) {
+    if (const std::string error = testhost::serve_automation_on_free_port(); !error.empty()) fail(kFailureStatus, error);
+  }
 
   tavoro::ApplicationContext context = tavoro::build_context(tavoro::embedded_asset_record());
   // As in the plain browser the page tests are written for: no host object, and no URL opener

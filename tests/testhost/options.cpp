@@ -32,6 +32,9 @@ ParsedOptions parse_options(std::span<char* const> arguments) {
   for (std::string_view argument : arguments) {
     if (argument == "--automation") {
       options.automation = true;
+    } else if (argument == "--serve-automation") {
+      options.automation = true;
+      options.serve_automation = true;
     } else if (argument == "--host-object") {
       options.host_object = true;
     } else if (read_value(argument, "--language", languages)) {

@@ -9,6 +9,8 @@ namespace testhost {
 
 struct Options {
   bool automation = false;             // --automation: WebDriver may start a session
+  bool serve_automation = false;       // --serve-automation: as --automation, for a driver that connects
+                                       //   to this host on a free loopback port the host writes out
   bool host_object = false;            // --host-object: the program's host object and URL opener
   std::vector<std::string> languages;  // --language=es-MX[,en]: the web view's preferred languages
   std::string timezone;                // --timezone=Europe/Madrid: TZ of the host and its web process
