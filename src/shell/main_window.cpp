@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/script_dialogs.h"
 #include "shell/window_icon.h"
 
 namespace shell {
@@ -33,14 +34,51 @@ void apply_icon(GtkWindow* window) {
   }
 }
 
-// A close request from the window manager goes to the page first: the web view runs the page's
-// before-unload handler, asks the user when the page has unsaved changes, and emits "close" only
-// when the page may go.
+// Whether the page objects to being left: its before-unload handler cancels the event while a
+// change is not yet written.
+constexpr char kPageObjectsToLeaving[] = "!window.dispatchEvent(new Event('beforeunload', { cancelable: true }))";
+
+void leave_if_user_agrees(GtkDialog* question, int response, gpointer data) {
+  auto& session = *static_cast<Session*>(data);
+  gtk_widget_destroy(GTK_WIDGET(question));
+  session.closing = false;
+  if (response == GTK_RESPONSE_OK) gtk_widget_destroy(GTK_WIDGET(session.window));
+}
+
+void close_unless_page_objects(GObject* web_view, GAsyncResult* result, gpointer data) {
+  auto& session = *static_cast<Session*>(data);
+  JSCValue* objects = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(web_view), result, nullptr);
+  if (!objects) {
+    // No page could answer (none loaded, or its script failed): the web view asks it on closing.
+    session.closing = false;
+    webkit_web_view_try_close(session.web_view);
+    return;
+  }
+  const bool objects_to_leaving = jsc_value_to_boolean(objects);
+  g_object_unref(objects);
+  if (!objects_to_leaving) {
+    gtk_widget_destroy(GTK_WIDGET(session.window));
+    return;
+  }
+  GtkWidget* question = new_question_dialog(session, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, leave_page_question());
+  g_signal_connect(question, "response", G_CALLBACK(leave_if_user_agrees), &session);
+  gtk_widget_show(question);
+}
+
+// A close request from the window manager goes to the page first, and the user is asked when the
+// page has a change not yet written. The page is asked by a script, which waits as long as the
+// page takes to answer: the web view's own close gives up on a page that does not answer within
+// a moment, as on a busy machine, and then closes without asking.
 gboolean ask_page_before_closing(GtkWidget*, GdkEvent*, gpointer data) {
-  webkit_web_view_try_close(static_cast<Session*>(data)->web_view);
+  auto& session = *static_cast<Session*>(data);
+  if (session.closing) return TRUE;
+  session.closing = true;
+  webkit_web_view_evaluate_javascript(session.web_view, kPageObjectsToLeaving, -1, nullptr, nullptr, nullptr,
+                                      close_unless_page_objects, &session);
   return TRUE;
 }
 
+// The page closes itself (window.close), or agreed to a close that the web view asked it about.
 void close_when_page_agrees(WebKitWebView*, gpointer data) {
   gtk_widget_destroy(GTK_WIDGET(static_cast<Session*>(data)->window));
 }

@@ -27,7 +27,7 @@ GtkMessageType message_type_for(WebKitScriptDialogType type) {
 const char* message_of(WebKitScriptDialog* request) {
   const char* message = webkit_script_dialog_get_message(request);
   if (webkit_script_dialog_get_dialog_type(request) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM && !*message) {
-    return g_dgettext("WebKitGTK-4.1", "Are you sure you want to leave this page?");
+    return leave_page_question();
   }
   return message;
 }
@@ -67,17 +67,9 @@ void hand_over_answer(GtkDialog* dialog, int response, gpointer data) {
 gboolean show_question(WebKitWebView*, WebKitScriptDialog* request, gpointer data) {
   const Session& session = *static_cast<Session*>(data);
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(request);
-  // The web view is made before the main window: the window is looked up only now.
-  const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
-  GtkWidget* dialog = gtk_message_dialog_new(session.window, flags, message_type_for(type), buttons_for(type), "%s",
-                                             message_of(request));
-  gtk_window_set_title(GTK_WINDOW(dialog), std::string(session.context.config.product_name).c_str());
-  // Wide enough for the program's name in the title bar, however short the question.
-  gtk_widget_set_size_request(dialog, kMinimumWidth, -1);
+  GtkWidget* dialog = new_question_dialog(session, message_type_for(type), buttons_for(type), message_of(request));
   auto* question = new Question{webkit_script_dialog_ref(request)};
   if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) question->entry = add_prompt_entry(GTK_MESSAGE_DIALOG(dialog), request);
-  // Return accepts; Escape answers GTK_RESPONSE_DELETE_EVENT, which cancels.
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   g_signal_connect(dialog, "response", G_CALLBACK(hand_over_answer), question);
   gtk_widget_show(dialog);
   return TRUE;
@@ -87,6 +79,22 @@ gboolean show_question(WebKitWebView*, WebKitScriptDialog* request, gpointer dat
 
 void connect_script_dialogs(Session& session) {
   g_signal_connect(session.web_view, "script-dialog", G_CALLBACK(show_question), &session);
+}
+
+GtkWidget* new_question_dialog(const Session& session, GtkMessageType type, GtkButtonsType buttons, const char* message) {
+  // The web view is made before the main window: the window is looked up only now.
+  const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
+  GtkWidget* dialog = gtk_message_dialog_new(session.window, flags, type, buttons, "%s", message);
+  gtk_window_set_title(GTK_WINDOW(dialog), std::string(session.context.config.product_name).c_str());
+  // Wide enough for the program's name in the title bar, however short the question.
+  gtk_widget_set_size_request(dialog, kMinimumWidth, -1);
+  // Return accepts; Escape answers GTK_RESPONSE_DELETE_EVENT, which cancels.
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  return dialog;
+}
+
+const char* leave_page_question() {
+  return g_dgettext("WebKitGTK-4.1", "Are you sure you want to leave this page?");
 }
 
 }  // namespace shell

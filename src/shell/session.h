@@ -13,6 +13,7 @@ struct Session {
   const tavoro::WindowConfig* window_config = nullptr;
   GtkWindow* window = nullptr;
   WebKitWebView* web_view = nullptr;
+  bool closing = false;  // a close request is being weighed: the page asked, or the user
 };
 
 }  // namespace shell
