@@ -4,10 +4,10 @@
 import { spawn, execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import fs from 'node:fs/promises';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import { WebDriverSession, driverReady } from '../page/webdriver-client.mjs';
+import { WebDriverSession } from '../page/webdriver-client.mjs';
+import { startBrowser } from '../page/webdriver-display.mjs';
 
 const run = promisify(execFile);
 export const root = path.resolve(import.meta.dirname, '../..');
@@ -274,27 +274,17 @@ export class Desktop {
    * A WebDriver session on the program's own shell, host object and URL opener included, on this
    * desktop: the test host with --host-object, which differs from the program only in letting
    * WebDriver run scripts in it. For checks that need a script in the window, such as pages that
-   * try to reach the host. `close()` ends the session and the driver.
+   * try to reach the host. `close()` ends the session, the driver and the test host.
    */
   async shellSession() {
-    const port = await new Promise((resolve, reject) => {
-      const server = net.createServer().on('error', reject).listen(0, '127.0.0.1', () => {
-        const { port: free } = server.address();
-        server.close(() => resolve(free));
-      });
-    });
-    const driver = spawn(process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver', [`--port=${port}`],
-      { env: this.env, stdio: 'ignore' });
-    const url = `http://127.0.0.1:${port}`;
-    await waitUntil(() => driverReady(url), 'WebKitWebDriver', 10000);
-    const session = await WebDriverSession.start(url, {
-      'webkitgtk:browserOptions': { binary: path.resolve(testHostPath), args: ['--automation', '--host-object'] },
+    const browser = await startBrowser({ env: this.env }, path.resolve(testHostPath), ['--host-object']);
+    const session = await WebDriverSession.start(browser.url, {}).catch(async (error) => {
+      await browser.stop();
+      throw error;
     });
     session.close = async () => {
       await session.delete().catch(() => {});
-      const ended = new Promise((resolve) => driver.once('exit', resolve));
-      driver.kill();
-      await ended;
+      await browser.stop();
     };
     return session;
   }
