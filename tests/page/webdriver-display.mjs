@@ -37,6 +37,10 @@ function startXServer() {
   });
 }
 
+// How long a test host or a driver may take to start: on a busy two-core machine, with the other
+// test files starting their browsers at the same moment, many seconds.
+const startBound = 60000;
+
 /** The port on which process `pid` listens on 127.0.0.1, or null while it listens on none. */
 async function loopbackPort(pid) {
   const sockets = new Set();
@@ -126,7 +130,7 @@ export async function startBrowser(display, binary, args) {
   const host = spawn(binary, ['--serve-automation', ...args], { env: display.env, stdio: ['ignore', 'pipe', 'inherit'] });
   const stopHost = owned(host);
   try {
-    const driver = await startDriver(display, await firstLine(host, 'the test host', 30000));
+    const driver = await startDriver(display, await firstLine(host, 'the test host', startBound));
     const stop = async () => {
       await driver.stop();
       await stopHost();
@@ -143,7 +147,7 @@ async function startDriver(display, target) {
   const program = process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
   const driver = spawn(program, ['--port=0', `--target=${target}`], { env: display.env, stdio: ['ignore', 'ignore', 'inherit'] });
   const stop = owned(driver);
-  const end = Date.now() + 10000;
+  const end = Date.now() + startBound;
   while (driver.exitCode === null && Date.now() < end) {
     const port = await loopbackPort(driver.pid);
     const url = port && `http://127.0.0.1:${port}`;
