@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { WebDriverSession } from '../page/webdriver-client.mjs';
 import { startBrowser } from '../page/webdriver-display.mjs';
+import { ScreenReader } from './screen-reader.mjs';
 
 const run = promisify(execFile);
 export const root = path.resolve(import.meta.dirname, '../..');
@@ -15,6 +16,7 @@ export const programPath = process.env.PROGRAM ?? path.join(root, 'build/src/tav
 export const pageDir = process.env.PAGE_DIR ?? path.join(root, 'build/web');
 // The program's own shell and page for scripted checks of the host's rules (see `shellSession`).
 export const testHostPath = process.env.TEST_HOST ?? path.join(root, 'build/tests/testhost/tavoro-pennaro-testhost');
+const screenReaderPath = process.env.SCREEN_READER ?? path.join(root, 'build/tests/desktop/tavoro-pennaro-screen-reader');
 export const identifier = 'com.riradozero.tavoropennaro';
 const programTitle = 'Tavoro Pennaro';
 const windowName = `^${programTitle}$`;
@@ -53,6 +55,7 @@ export class Desktop {
       desktop.xserver.on('exit', () => reject(new Error('Xvfb did not start')));
     });
     desktop.env = desktop.environment(`:${number}`);
+    desktop.screen = new ScreenReader(screenReaderPath, desktop.env);
     for (const folder of ['data', 'config', 'cache', 'runtime']) {
       await fs.mkdir(path.join(desktop.home, folder), { recursive: true, mode: 0o700 });
     }
@@ -168,12 +171,19 @@ export class Desktop {
 
   /** How many pixels of the window's contents have the colour [red, green, blue]. */
   async pixelsOfColour(windowId, [red, green, blue]) {
-    const file = path.join(this.home, 'window.png');
-    await this.tool('import', ['-window', windowId, file]);
-    const histogram = await this.tool('convert', [file, '-format', '%c', 'histogram:info:-']);
-    const colour = new RegExp(`\\(\\s*${red},\\s*${green},\\s*${blue}\\)`);
-    const line = histogram.split('\n').find((row) => colour.test(row));
-    return line ? Number(line.trim().split(':')[0]) : 0;
+    const { bytes } = await this.windowPicture(windowId);
+    let count = 0;
+    for (let at = 0; at < bytes.length; at += 3) {
+      if (bytes[at] === red && bytes[at + 1] === green && bytes[at + 2] === blue) count += 1;
+    }
+    return count;
+  }
+
+  /** A picture of the window's contents as drawn on the screen, or of the part `area` of them. */
+  async windowPicture(windowId, area) {
+    const { x, y, width, height } = await this.geometry(windowId);
+    const part = area ?? { x: 0, y: 0, width, height };
+    return this.screen.read(x + part.x, y + part.y, part.width, part.height);
   }
 
   /** Position and size of a window's contents on the screen. */
@@ -191,10 +201,7 @@ export class Desktop {
 
   /** The colour of one screen point, as [red, green, blue]. */
   async pixel(x, y) {
-    const file = path.join(this.home, 'pixel.png');
-    await this.tool('import', ['-window', 'root', '-crop', `1x1+${x}+${y}`, file]);
-    const text = await this.tool('convert', [file, '-format', '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]', 'info:']);
-    return text.trim().split(',').map(Number);
+    return (await this.screen.read(x, y, 1, 1)).colourAt(0, 0);
   }
 
   /** The colour at a point of a window's contents. */
@@ -220,14 +227,10 @@ export class Desktop {
    * line is blank.
    */
   async statusOf(windowId) {
-    const { x, y } = await this.geometry(windowId);
-    const file = path.join(this.home, 'status.png');
-    await this.tool('import', ['-window', 'root', '-crop', `${statusLine.width}x${statusLine.height}+${x + statusLine.x}+${y + statusLine.y}`, file]);
-    // Trimming the line's background leaves the text; a blank line trims to nothing (offset -1).
-    const [width, left] = (await this.tool('convert', [file, '+repage', '-fuzz', '30%', '-trim', '-format', '%w %X', 'info:']))
-      .split(' ').map(Number);
-    if (left < 0) return '';
-    const end = statusLine.x + left + width;
+    const line = await this.windowPicture(windowId, statusLine);
+    const textEnd = lastInkColumn(line);
+    if (textEnd < 0) return '';
+    const end = statusLine.x + textEnd + 1;
     return statusEnds.find(([, before]) => end < before)?.[0] ?? 'failed';
   }
 
@@ -290,6 +293,7 @@ export class Desktop {
   }
 
   async stop() {
+    this.screen?.stop();
     this.windowManager?.kill();
     this.xserver?.kill();
     // KEEP_DESKTOP_FILES=1 keeps the home folder, screenshots included, for a look after a failure.
@@ -300,6 +304,22 @@ export class Desktop {
 // The footer's status line, and where each of its English texts ends (x in the window).
 const statusLine = { x: 200, y: 758, width: 240, height: 21 };
 const statusEnds = [['saving', 258], ['saved', 276], ['loading', 295]];
+
+/**
+ * The last column of a picture that holds a pixel of another colour than its top left corner, the
+ * background: one whose channels differ from it by more than 30% of the full range, taken as their
+ * root mean square. -1 when there is none.
+ */
+function lastInkColumn(picture) {
+  const background = picture.colourAt(0, 0);
+  const far = (colour) => Math.hypot(...colour.map((channel, index) => channel - background[index])) / Math.sqrt(3) > 0.3 * 255;
+  for (let x = picture.width - 1; x >= 0; x -= 1) {
+    for (let y = 0; y < picture.height; y += 1) {
+      if (far(picture.colourAt(x, y))) return x;
+    }
+  }
+  return -1;
+}
 
 export function isDark([red, green, blue]) {
   return red + green + blue < 3 * 90;

@@ -37,12 +37,9 @@ const brightness = (colour) => colour.reduce((sum, channel) => sum + channel, 0)
 
 /** The brightness of each probe in one picture of the window. */
 async function probeBrightness(windowId) {
-  const file = await keepScreenshot(windowId, 'probes');
+  const picture = await desktop.windowPicture(windowId);
   const seen = {};
-  for (const [name, { x, y }] of Object.entries(probes)) {
-    const text = await desktop.tool('convert', [file, '-crop', `1x1+${x}+${y}`, '-format', '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]', 'info:']);
-    seen[name] = brightness(text.trim().split(',').map(Number));
-  }
+  for (const [name, { x, y }] of Object.entries(probes)) seen[name] = brightness(picture.colourAt(x, y));
   return seen;
 }
 

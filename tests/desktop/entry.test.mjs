@@ -36,13 +36,9 @@ const dimmed = async (windowId) => {
   return red + green + blue < 3 * 200;
 };
 
-/** The footer's status line as drawn: a digest of its pixels. */
+/** The footer's status line as drawn: its pixels, as text to compare. */
 async function statusLine(windowId) {
-  const { x, y } = await desktop.geometry(windowId);
-  const { x: left, y: top, width, height } = statusStrip;
-  const file = path.join(desktop.home, 'status.png');
-  await desktop.tool('import', ['-window', 'root', '-crop', `${width}x${height}+${x + left}+${y + top}`, file]);
-  return desktop.tool('identify', ['-format', '%#', file]);
+  return (await desktop.windowPicture(windowId, statusStrip)).bytes.toString('base64');
 }
 
 async function typeText(text) {
