@@ -19,13 +19,17 @@ export class ScreenReader {
   /** Starts the reader program `program` on the X display named in `env`. */
   constructor(program, env) {
     this.child = spawn(program, [], { env, stdio: ['pipe', 'pipe', 'pipe'] });
-    this.received = Buffer.alloc(0);
+    this.chunks = [];  // what has arrived and is not yet answered
+    this.length = 0;
+    this.needed = 0;   // what the oldest answer takes in all, once its first line has arrived
     this.requests = [];
     let stderr = '';
     this.child.stderr.on('data', (chunk) => { stderr += chunk; });
     this.child.stdout.on('data', (chunk) => {
-      this.received = Buffer.concat([this.received, chunk]);
-      this.answer();
+      this.chunks.push(chunk);
+      this.length += chunk.length;
+      // A large picture arrives in many chunks: they are put together once, when it is whole.
+      if (this.length >= this.needed) this.answer();
     });
     this.child.on('error', (error) => this.end(new Error(`the screen reader did not start: ${error.message}`)));
     this.child.on('close', (code, signal) => this.end(
@@ -45,22 +49,29 @@ export class ScreenReader {
 
   /** Settles the oldest requests whose answers have arrived whole. */
   answer() {
+    let received = Buffer.concat(this.chunks, this.length);
+    this.needed = 0;
     while (this.requests.length > 0) {
-      const lineEnd = this.received.indexOf('\n');
-      if (lineEnd < 0) return;
-      const [word, ...rest] = this.received.subarray(0, lineEnd).toString().split(' ');
+      const lineEnd = received.indexOf('\n');
+      if (lineEnd < 0) break;
+      const [word, ...rest] = received.subarray(0, lineEnd).toString().split(' ');
       if (word !== 'ok') {
-        this.received = this.received.subarray(lineEnd + 1);
+        received = received.subarray(lineEnd + 1);
         this.requests.shift().reject(new Error(`screen reader: ${rest.join(' ')}`));
         continue;
       }
       const [width, height] = rest.map(Number);
       const end = lineEnd + 1 + width * height * 3;
-      if (this.received.length < end) return;
-      const bytes = Buffer.from(this.received.subarray(lineEnd + 1, end));
-      this.received = this.received.subarray(end);
+      if (received.length < end) {
+        this.needed = end;
+        break;
+      }
+      const bytes = received.subarray(lineEnd + 1, end);
+      received = received.subarray(end);
       this.requests.shift().resolve(new Picture(width, height, bytes));
     }
+    this.chunks = [received];
+    this.length = received.length;
   }
 
   /** Fails every request, now and later, with the first reason the reader gave for ending. */

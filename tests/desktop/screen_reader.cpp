@@ -20,13 +20,20 @@ int noteError(Display *, XErrorEvent *) {
   return 0;
 }
 
-/** One colour channel of a pixel, scaled to 0..255, from the channel's mask in the image. */
-unsigned char channel(unsigned long pixel, unsigned long mask) {
+/** One colour channel of an image's pixels, by its mask: where it lies and how large it grows. */
+struct Channel {
+  explicit Channel(unsigned long mask) : mask(mask) {
+    while (!((mask >> shift) & 1)) ++shift;
+    largest = mask >> shift;
+  }
+
+  /** The channel's value in `pixel`, scaled to 0..255. */
+  char of(unsigned long pixel) const { return static_cast<char>(((pixel & mask) >> shift) * 255 / largest); }
+
+  unsigned long mask;
   int shift = 0;
-  while (!((mask >> shift) & 1)) ++shift;
-  const unsigned long largest = mask >> shift;
-  return static_cast<unsigned char>(((pixel & mask) >> shift) * 255 / largest);
-}
+  unsigned long largest = 0;
+};
 
 }  // namespace
 
@@ -55,14 +62,15 @@ int main() {
       std::cout << "error cannot read " << width << 'x' << height << '+' << x << '+' << y << std::endl;
       continue;
     }
+    const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
     std::vector<char> pixels;
     pixels.reserve(std::size_t{width} * height * 3);
     for (unsigned row = 0; row < height; ++row) {
       for (unsigned column = 0; column < width; ++column) {
         const unsigned long pixel = XGetPixel(image, static_cast<int>(column), static_cast<int>(row));
-        pixels.push_back(static_cast<char>(channel(pixel, image->red_mask)));
-        pixels.push_back(static_cast<char>(channel(pixel, image->green_mask)));
-        pixels.push_back(static_cast<char>(channel(pixel, image->blue_mask)));
+        pixels.push_back(red.of(pixel));
+        pixels.push_back(green.of(pixel));
+        pixels.push_back(blue.of(pixel));
       }
     }
     XDestroyImage(image);
