@@ -2,7 +2,7 @@
 // busy while a file is taken in, and files dropped onto the page with the drop highlight.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { ledger, openLedgerPage, readDatabase, startFrom, writeControlScript } from './ledger-storage.mjs';
+import { ledger, objectsToLeaving, openLedgerPage, readDatabase, startFrom, writeControlScript } from './ledger-storage.mjs';
 import {
   fileMenu, file, chooseThrough, untilIdle, notice, dismissNotice, dropFiles, inits,
 } from './file-intake.mjs';
@@ -61,6 +61,10 @@ test('while a file is taken in', async (t) => {
     await session.evaluate(dropFiles, [['third.json', JSON.stringify(first)]]);
     assert.equal(session.questions.length, questions);
     assert.deepEqual(await session.evaluate(() => [document.getElementById('title').textContent, window.writeControl.puts]), ['Overview', 1]);
+  });
+
+  await t.test('leaving the page is objected to', async () => {
+    assert.equal(await session.evaluate(objectsToLeaving), true);
   });
 
   await t.test('once the write has ended the file restored is the first one and the page takes input again', async () => {

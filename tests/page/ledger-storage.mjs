@@ -155,6 +155,11 @@ export function writeControlScript() {
   };
 }
 
+/** Runs in the page: whether its before-unload handler objects to leaving, asked as the program asks it on closing. */
+export function objectsToLeaving() {
+  return !window.dispatchEvent(new Event('beforeunload', { cancelable: true }));
+}
+
 /** The visible texts of the save status line and of the notice (empty while it is hidden). */
 export function statusAndNotice() {
   const toast = document.getElementById('toast');

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  ledger, holdDatabaseCreation, openClosingPage, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, statusAndNotice, pageErrors,
+  ledger, holdDatabaseCreation, objectsToLeaving, openClosingPage, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, statusAndNotice, pageErrors,
   upgradeDatabase,
 } from './ledger-storage.mjs';
 
@@ -97,6 +97,15 @@ test('first run', async (t) => {
       status: document.getElementById('status').textContent,
       inert: ['#menubar', 'aside', 'main'].map((selector) => document.querySelector(selector).inert),
     })), { status: 'Data saved', inert: [false, false, false] });
+  });
+
+  await t.test('does not object to leaving while it only reads the stored ledger', async (t) => {
+    const session = await openClosingPage(t, { language: 'en-US', init: holdDatabaseCreation, initArg: true });
+    await session.waitFor(() => document.getElementById('status').textContent === 'Loading data…');
+    assert.equal(await session.evaluate(objectsToLeaving), false);
+    await session.evaluate(() => window.loadGate.release());
+    await session.waitFor(() => document.querySelector('#nav .nav'));
+    assert.equal(await session.evaluate(objectsToLeaving), false);
   });
 });
 

@@ -243,9 +243,10 @@ async function replaceData(d) {
   scrollStart();
 }
 
-// Leaving the page while a change is unwritten or a long operation runs asks to stay.
+// Leaving the page while a change is unwritten, or while a file is taken in or a reset runs, asks
+// to stay. Start-up's read of the stored ledger has nothing to lose: it is busy before it is ready.
 addEventListener('beforeunload', (event) => {
-  if (!dirty && !busy) return;
+  if (!dirty && !(busy && ready)) return;
   event.preventDefault();
   event.returnValue = '';
 });
