@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
-import { Desktop, exitOf, isDark, sleep, waitUntil } from './desktop.mjs';
+import { Desktop, exitOf, isDark, programTitle, sleep, waitUntil } from './desktop.mjs';
 
 // The longest a close request may take to bring the question while the page is silent.
 const questionBound = 5000;
@@ -58,7 +58,10 @@ test('a page that cannot answer: the question comes within the bound, and the us
   process.kill(webProcess, 'SIGCONT');
   await desktop.click(windowId, appearanceButton.x, appearanceButton.y);
   await waitUntil(headerIsDark, 'the header to turn dark');
-  assert.deepEqual((await desktop.windowsOf(program)).map(({ id }) => id), [windowId], 'no close, no question');
+  // The main window and its question are the windows titled with the program's name; a tooltip
+  // of the button under the pointer may come and go beside them.
+  const titled = (await desktop.windowsOf(program)).filter(({ title }) => title === programTitle);
+  assert.deepEqual(titled.map(({ id }) => id), [windowId], 'no close, no question');
 
   // Two requests at once, to a page that is stuck again: the question at once, and OK leaves.
   process.kill(webProcess, 'SIGSTOP');

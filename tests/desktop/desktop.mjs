@@ -18,7 +18,7 @@ export const pageDir = process.env.PAGE_DIR ?? path.join(root, 'build/web');
 export const testHostPath = process.env.TEST_HOST ?? path.join(root, 'build/tests/testhost/tavoro-pennaro-testhost');
 const screenReaderPath = process.env.SCREEN_READER ?? path.join(root, 'build/tests/desktop/tavoro-pennaro-screen-reader');
 export const identifier = 'com.riradozero.tavoropennaro';
-const programTitle = 'Tavoro Pennaro';
+export const programTitle = 'Tavoro Pennaro';
 const windowName = `^${programTitle}$`;
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
