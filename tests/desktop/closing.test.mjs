@@ -65,7 +65,7 @@ test('a page that cannot answer: the question comes within the bound, and the us
 
   // Two requests at once, to a page that is stuck again: the question at once, and OK leaves.
   process.kill(webProcess, 'SIGSTOP');
-  await desktop.tool('xdotool', ['windowactivate', '--sync', windowId, 'key', '--clearmodifiers', 'alt+F4', 'alt+F4']);
+  await desktop.key(windowId, 'alt+F4', 'alt+F4');
   const leave = await desktop.questionOf(program, windowId, secondRequestBound);
   await desktop.key(leave, 'Return');
   const { code, stderr } = await exitOf(program);

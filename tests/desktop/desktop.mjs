@@ -242,8 +242,9 @@ export class Desktop {
     await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'type', '--delay', '10', text]);
   }
 
-  async key(windowId, keys) {
-    await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'key', '--clearmodifiers', keys]);
+  /** Presses each of `keys` in turn, in the window raised first. */
+  async key(windowId, ...keys) {
+    await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'key', '--clearmodifiers', ...keys]);
   }
 
   /** Asks the window manager to close the window, as its close button or Alt+F4 does. */
