@@ -242,15 +242,9 @@ export class Desktop {
     await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'type', '--delay', '10', text]);
   }
 
-  /**
-   * Presses each of `keys` in turn, in the window raised first. The window manager marks a window
-   * active before the keyboard focus has reached it; a key pressed between the two goes astray.
-   */
+  /** Presses each of `keys` in turn, in the window raised first. */
   async key(windowId, ...keys) {
-    await this.tool('xdotool', ['windowactivate', '--sync', windowId]);
-    await waitUntil(async () => (await this.tool('xdotool', ['getwindowfocus']).catch(() => '')).trim() === windowId,
-      `the keyboard focus in the window ${windowId}`);
-    await this.tool('xdotool', ['key', '--clearmodifiers', ...keys]);
+    await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'key', '--clearmodifiers', ...keys]);
   }
 
   /** Asks the window manager to close the window, as its close button or Alt+F4 does. */
