@@ -70,18 +70,21 @@ export class Desktop {
   }
 
   /**
-   * Starts openbox and waits until it manages the screen. A busy two-core machine may take many
-   * seconds; an openbox that ends before that fails the start at once, with what it printed.
+   * Starts openbox and waits until it has finished starting: it names itself the window manager
+   * before it is ready to manage a window, and a window mapped in between is never shown. openbox
+   * runs its start-up command once it is ready. A busy two-core machine may take many seconds; an
+   * openbox that ends before that fails the start at once, with what it printed.
    */
   async startWindowManager() {
-    this.windowManager = spawn('openbox', [], { env: this.env, stdio: ['ignore', 'pipe', 'pipe'] });
+    const ready = path.join(this.home, 'window-manager-ready');
+    this.windowManager = spawn('openbox', ['--startup', `touch '${ready}'`], { env: this.env, stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';
     let ended = null;
     for (const stream of [this.windowManager.stdout, this.windowManager.stderr]) stream.on('data', (chunk) => { output += chunk; });
     this.windowManager.on('close', (code, signal) => { ended = signal ?? `status ${code}`; });
     await waitUntil(async () => {
-      if (ended) throw new Error(`the window manager ended (${ended}) before it managed the screen: ${output.trim() || 'it printed nothing'}`);
-      return (await this.xprop('-root', '_NET_SUPPORTING_WM_CHECK')).includes('window id');
+      if (ended) throw new Error(`the window manager ended (${ended}) before it was ready: ${output.trim() || 'it printed nothing'}`);
+      return fs.access(ready).then(() => true, () => false);
     }, 'the window manager', 60000);
   }
 
