@@ -76,8 +76,11 @@ export class Desktop {
    * openbox that ends before that fails the start at once, with what it printed.
    */
   async startWindowManager() {
+    const config = path.join(this.home, 'openbox.xml');
     const ready = path.join(this.home, 'window-manager-ready');
-    this.windowManager = spawn('openbox', ['--startup', `touch '${ready}'`], { env: this.env, stdio: ['ignore', 'pipe', 'pipe'] });
+    await fs.writeFile(config, await windowManagerConfig());
+    this.windowManager = spawn('openbox', ['--config-file', config, '--startup', `touch '${ready}'`],
+      { env: this.env, stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';
     let ended = null;
     for (const stream of [this.windowManager.stdout, this.windowManager.stderr]) stream.on('data', (chunk) => { output += chunk; });
@@ -323,6 +326,20 @@ function lastInkColumn(picture) {
     }
   }
   return -1;
+}
+
+/**
+ * openbox's default configuration, except that it keeps its key grabs when the keyboard map
+ * changes. The first key that xdotool presses on a new X server switches the keyboard that the
+ * server names as the source of keys, which openbox takes for a new map: by default it then drops
+ * every key grab and takes them back one by one, and a key pressed meanwhile (the F4 of a first
+ * Alt+F4) goes to the focused window as an ordinary key instead of to the window manager.
+ */
+async function windowManagerConfig() {
+  const defaults = await fs.readFile('/etc/xdg/openbox/rc.xml', 'utf8');
+  const config = defaults.replace('<keyboard>', '<keyboard>\n  <rebindOnMappingNotify>no</rebindOnMappingNotify>');
+  if (config === defaults) throw new Error('openbox\'s default configuration has no <keyboard> section');
+  return config;
 }
 
 export function isDark([red, green, blue]) {
