@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  ledger, expense, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, writeControlScript,
+  ledger, expense, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, writeControlScript, waitForStatus,
 } from './ledger-storage.mjs';
 import { openForm, fillForm, formControls, formOutcome, hideNotice } from './entry-form.mjs';
 import { dropFiles, untilIdle } from './file-intake.mjs';
@@ -83,6 +83,10 @@ test('refusals of the save rules', async (t) => {
   await t.test('a refusal reads in the interface language', async () => {
     await session.click('#nav [data-action="nav:settings"]');
     await session.choose('#language', 'en');
+    // The choice is written in the background, once the page has been painted. The refusals count
+    // the writes begun, so they start once that write has ended: the line reads "Datos guardados"
+    // until the choice, and says "Data saved" only when its write, the newest, has been committed.
+    await waitForStatus(session, 'Data saved');
     await assertRefused(session, 'add:accounts', { name: ' ' }, 'Invalid data');
     await assertRefused(session, 'edit:categories:food', { type: 'income' }, 'This item is in use and cannot be deleted.');
     await session.choose('#language', 'es');
@@ -114,7 +118,7 @@ test('refusals of the save rules', async (t) => {
       await fillForm(session, values);
       await session.click('#save');
       assert.equal((await session.evaluate(formOutcome)).open, false, actionString);
-      await session.waitFor(() => document.getElementById('status').textContent === 'Datos guardados');
+      await waitForStatus(session, 'Datos guardados');
       const stored = (await session.evaluate(readDatabase)).state;
       assert.equal(pickValue(stored), pickValue(await session.evaluate(() => state)));
     }

@@ -160,6 +160,15 @@ export function objectsToLeaving() {
   return !window.dispatchEvent(new Event('beforeunload', { cancelable: true }));
 }
 
+/**
+ * Waits until the save status line reads `text`. The line reports only the newest save, once its
+ * write has ended: a text that it did not show before a change tells that the change's write, and
+ * every write queued before it, has ended.
+ */
+export function waitForStatus(session, text) {
+  return session.waitFor((expected) => document.getElementById('status').textContent === expected, text);
+}
+
 /** The visible texts of the save status line and of the notice (empty while it is hidden). */
 export function statusAndNotice() {
   const toast = document.getElementById('toast');

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { engine } from './harness.mjs';
 import {
-  ledger, expense, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, writeControlScript, statusAndNotice,
+  ledger, expense, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, writeControlScript, statusAndNotice, waitForStatus,
 } from './ledger-storage.mjs';
 
 const english = { saving: 'Saving…', saved: 'Data saved', error: 'Data not saved · Export a backup', notice: 'Could not save. Export a backup.' };
@@ -20,10 +20,6 @@ function setMode(session, mode) {
 
 function waitForPuts(session, count) {
   return session.waitFor((n) => window.writeControl.puts === n, count);
-}
-
-function waitForStatus(session, text) {
-  return session.waitFor((expected) => document.getElementById('status').textContent === expected, text);
 }
 
 test('two changes in quick succession', async (t) => {

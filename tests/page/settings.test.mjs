@@ -3,7 +3,9 @@
 // month picker, the transaction filters and the report mode change the view state.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { ledger, openLedgerPage, readDatabase, startFrom, writeControlScript, statusAndNotice } from './ledger-storage.mjs';
+import {
+  ledger, openLedgerPage, readDatabase, startFrom, writeControlScript, statusAndNotice, waitForStatus,
+} from './ledger-storage.mjs';
 
 /** Runs in the page: the settings view as the user reads it. */
 function settingsView() {
@@ -21,10 +23,6 @@ function settingsView() {
     buttons: [...content.querySelectorAll('button')].map((button) => [button.textContent, button.dataset.action, button.className, Boolean(button.querySelector('svg'))]),
     paragraphs: [...content.querySelectorAll('section.panel + section.panel p.muted')].map((p) => p.textContent),
   };
-}
-
-function waitForStatus(session, text) {
-  return session.waitFor((expected) => document.getElementById('status').textContent === expected, text);
 }
 
 test('the settings view', async (t) => {

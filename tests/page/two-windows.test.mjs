@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openSibling } from './harness.mjs';
 import {
-  ledger, openLedgerPage, readDatabase, startFrom, storeRecord, writeControlScript, statusAndNotice,
+  ledger, openLedgerPage, readDatabase, startFrom, storeRecord, writeControlScript, statusAndNotice, waitForStatus,
 } from './ledger-storage.mjs';
 
 const texts = {
@@ -27,8 +27,6 @@ async function openSecondWindow(t, first, options) {
   return second;
 }
 
-const waitForStatus = (session, text) =>
-  session.waitFor((expected) => document.getElementById('status').textContent === expected, text);
 const isDark = () => document.body.classList.contains('dark');
 const storedTheme = async (session) => (await session.evaluate(readDatabase)).state?.settings.theme;
 
