@@ -74,6 +74,9 @@ test('the settings view', async (t) => {
     assert.deepEqual(labels, [...labels].sort(new Intl.Collator('en').compare));
     assert.equal(await session.evaluate(() => document.querySelector('#menubar summary').textContent), 'File');
     assert.deepEqual([(await session.evaluate(statusAndNotice)).status, await session.evaluate(() => selected.size)], ['Saving…', 0]);
+    // The write starts in the background once the change has been painted; it can be let through
+    // only once it has started and is held.
+    await session.waitFor(() => window.writeControl.held.length === 1);
     await session.evaluate(() => { window.writeControl.mode = 'pass'; window.writeControl.release(true); });
     await waitForStatus(session, 'Data saved');
     assert.equal((await session.evaluate(readDatabase)).state.settings.lang, 'en');
