@@ -219,11 +219,16 @@ export class Desktop {
   /**
    * Waits until the page has started: the side bar is drawn dark from the style sheet alone, long
    * before start-up has read the ledger; only the first render marks the open view (the overview)
-   * with its light left edge. A busy machine may take a while.
+   * with its light left edge. A busy machine may take a while. Both points are judged in one look:
+   * until the program draws its window, the screen there still shows what lay beneath it, and two
+   * looks a moment apart can each catch one of the two points in the wrong state.
    */
   async waitForPage(windowId) {
-    await waitUntil(async () => isDark(await this.windowPixel(windowId, 20, 660)) &&
-      !isDark(await this.windowPixel(windowId, 1, 115)), 'the page to be drawn', 60000);
+    const sideBar = { x: 0, y: 115, width: 21, height: 546 };
+    await waitUntil(async () => {
+      const picture = await this.windowPicture(windowId, sideBar);
+      return isDark(picture.colourAt(20, 545)) && !isDark(picture.colourAt(1, 0));
+    }, 'the page to be drawn', 60000);
   }
 
   /**
