@@ -334,17 +334,25 @@ function lastInkColumn(picture) {
 }
 
 /**
- * openbox's default configuration, except that it keeps its key grabs when the keyboard map
- * changes. The first key that xdotool presses on a new X server switches the keyboard that the
- * server names as the source of keys, which openbox takes for a new map: by default it then drops
- * every key grab and takes them back one by one, and a key pressed meanwhile (the F4 of a first
- * Alt+F4) goes to the focused window as an ordinary key instead of to the window manager.
+ * openbox's default configuration with two changes for a desktop driven by tests:
+ * - It keeps its key grabs when the keyboard map changes. The first key that xdotool presses on a
+ *   new X server switches the keyboard that the server names as the source of keys, which openbox
+ *   takes for a new map: by default it then drops every key grab and takes them back one by one, and
+ *   a key pressed meanwhile (the F4 of a first Alt+F4) goes to the focused window as an ordinary key
+ *   instead of to the window manager.
+ * - A window minimised or restored goes at once, without the animation that moves its frame across
+ *   the screen for a moment after it has been made active.
  */
 async function windowManagerConfig() {
   const defaults = await fs.readFile('/etc/xdg/openbox/rc.xml', 'utf8');
-  const config = defaults.replace('<keyboard>', '<keyboard>\n  <rebindOnMappingNotify>no</rebindOnMappingNotify>');
-  if (config === defaults) throw new Error('openbox\'s default configuration has no <keyboard> section');
-  return config;
+  const changes = [
+    ['<keyboard>', '<keyboard>\n  <rebindOnMappingNotify>no</rebindOnMappingNotify>'],
+    ['<animateIconify>yes</animateIconify>', '<animateIconify>no</animateIconify>'],
+  ];
+  return changes.reduce((config, [from, to]) => {
+    if (!config.includes(from)) throw new Error(`openbox's default configuration has no ${from}`);
+    return config.replace(from, to);
+  }, defaults);
 }
 
 export function isDark([red, green, blue]) {

@@ -22,6 +22,23 @@ async function startAndWait(args) {
   return { program, windowId };
 }
 
+/**
+ * Shows `instance` alone. Every instance's window opens in the same place, and a window shows what
+ * lay beneath it until it has drawn itself, which could pass for its own page. So the `others` are
+ * minimised, and the one shown is drawn anew, from a bare screen, before it is clicked or looked at.
+ */
+async function showOnly(instance, others) {
+  for (const other of others) await desktop.tool('xdotool', ['windowminimize', '--sync', other.windowId]);
+  await desktop.tool('xdotool', ['windowactivate', '--sync', instance.windowId]);
+  await desktop.waitForPage(instance.windowId);
+}
+
+/** Starts another instance while `running` ones are open, with its window alone on the screen. */
+async function startBeside(running) {
+  for (const { windowId } of running) await desktop.tool('xdotool', ['windowminimize', '--sync', windowId]);
+  return startAndWait();
+}
+
 const headerIsDark = async (windowId) => isDark(await desktop.windowPixel(windowId, headerBackground.x, headerBackground.y));
 
 async function turnDark(windowId) {
@@ -56,10 +73,11 @@ test('a second instance opens its own window and leaves the stored ledger whole'
   await turnDark(first.windowId);
   await written(first);
 
-  const second = await startAndWait();
+  const second = await startBeside([first]);
   assert.notEqual(second.windowId, first.windowId);
   assert.equal(await headerIsDark(second.windowId), true, 'the second instance reads the stored ledger');
   await closeAndExpectEnd(second);
+  await showOnly(first, []);
   assert.equal(await headerIsDark(first.windowId), true);
   await closeAndExpectEnd(first);
 
@@ -72,11 +90,12 @@ test('two instances that both change the ledger never silently lose a change', a
   const first = await startAndWait();
   await turnDark(first.windowId);
   await written(first);
-  const second = await startAndWait();
+  const second = await startBeside([first]);
   assert.equal(await headerIsDark(second.windowId), true, 'the second instance reads the stored ledger');
-  // The two windows open in the same place: each is raised before it is clicked or looked at.
-  const toggle = async ({ windowId }, dark) => {
-    await desktop.tool('xdotool', ['windowactivate', '--sync', windowId]);
+  const other = (instance) => (instance === first ? second : first);
+  const toggle = async (instance, dark) => {
+    const { windowId } = instance;
+    await showOnly(instance, [other(instance)]);
     await desktop.click(windowId, appearanceButton.x, appearanceButton.y);
     await waitUntil(async () => (await headerIsDark(windowId)) === dark, `the header to turn ${dark ? 'dark' : 'light'}`);
   };
@@ -86,6 +105,7 @@ test('two instances that both change the ledger never silently lose a change', a
   // Its write must have ended before the second one's starts.
   await toggle(first, false);
   await written(first);
+  await showOnly(second, [first]);
   assert.equal(await failureStatusShown(), false);
   await toggle(second, false);
   // It writes nothing over the first one's ledger, and tells so.
