@@ -250,12 +250,27 @@ export class Desktop {
   }
 
   async type(windowId, text) {
-    await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'type', '--delay', '10', text]);
+    await this.focus(windowId);
+    await this.tool('xdotool', ['type', '--delay', '10', text]);
   }
 
   /** Presses each of `keys` in turn, in the window raised first. */
   async key(windowId, ...keys) {
-    await this.tool('xdotool', ['windowactivate', '--sync', windowId, 'key', '--clearmodifiers', ...keys]);
+    await this.focus(windowId);
+    await this.tool('xdotool', ['key', '--clearmodifiers', ...keys]);
+  }
+
+  /**
+   * Raises the window and waits until it holds the keyboard focus, which may come after the window
+   * manager has marked it active. Keys then go as a person's do, through the X server's test
+   * extension to the focused window, and the window manager sees its own keys among them first.
+   * (Keys that xdotool sends to a window without the focus go as synthetic events, which the window
+   * manager never sees.)
+   */
+  async focus(windowId) {
+    await this.tool('xdotool', ['windowactivate', '--sync', windowId]);
+    await waitUntil(async () => (await this.tool('xdotool', ['getwindowfocus']).catch(() => '')).trim() === windowId,
+      `the keyboard focus in the window ${windowId}`);
   }
 
   /** Asks the window manager to close the window, as its close button or Alt+F4 does. */
