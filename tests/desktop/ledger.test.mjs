@@ -28,15 +28,19 @@ async function startAndWait(args) {
  * minimised, and the one shown is drawn anew, from a bare screen, before it is clicked or looked at.
  */
 async function showOnly(instance, others) {
-  for (const other of others) await desktop.tool('xdotool', ['windowminimize', '--sync', other.windowId]);
+  await minimise(others);
   await desktop.tool('xdotool', ['windowactivate', '--sync', instance.windowId]);
   await desktop.waitForPage(instance.windowId);
 }
 
 /** Starts another instance while `running` ones are open, with its window alone on the screen. */
 async function startBeside(running) {
-  for (const { windowId } of running) await desktop.tool('xdotool', ['windowminimize', '--sync', windowId]);
+  await minimise(running);
   return startAndWait();
+}
+
+async function minimise(instances) {
+  for (const { windowId } of instances) await desktop.tool('xdotool', ['windowminimize', '--sync', windowId]);
 }
 
 const headerIsDark = async (windowId) => isDark(await desktop.windowPixel(windowId, headerBackground.x, headerBackground.y));
