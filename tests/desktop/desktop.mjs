@@ -23,8 +23,21 @@ const windowName = `^${programTitle}$`;
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+/**
+ * How long the program may take to answer a person's input (a click, a key, a close) on the screen:
+ * a form or dialog opened or closed, a view drawn, a window shown or gone, the program ended. Beside
+ * the page tests on a busy, slow pair of cores the program waits in the run queue most of the time,
+ * and an answer that takes half a second alone can take over twenty.
+ */
+export const answerTimeout = 30000;
+/**
+ * How long the program may take to start: its window mapped and the page drawn. Starting costs
+ * far more work than answering an input.
+ */
+export const startTimeout = 60000;
+
 /** Polls `probe` until it gives a truthy value, and returns it. */
-export async function waitUntil(probe, what, timeout = 20000) {
+export async function waitUntil(probe, what, timeout = answerTimeout) {
   const end = Date.now() + timeout;
   for (;;) {
     const value = await probe();
@@ -88,7 +101,7 @@ export class Desktop {
     await waitUntil(async () => {
       if (ended) throw new Error(`the window manager ended (${ended}) before it was ready: ${output.trim() || 'it printed nothing'}`);
       return fs.access(ready).then(() => true, () => false);
-    }, 'the window manager', 60000);
+    }, 'the window manager', startTimeout);
   }
 
   environment(display) {
@@ -138,11 +151,11 @@ export class Desktop {
    * of the start-up that `waitForPage` gives a minute on a busy machine.
    */
   windowOf(child) {
-    return this.windowNamed(child, windowName, 60000);
+    return this.windowNamed(child, windowName, startTimeout);
   }
 
   /** Waits for a visible window of the process whose title matches the pattern `name`. */
-  async windowNamed(child, name, timeout = 20000) {
+  async windowNamed(child, name, timeout = answerTimeout) {
     const found = await waitUntil(() => this.tool('xdotool',
       ['search', '--all', '--onlyvisible', '--pid', String(child.pid), '--name', name]).catch(() => ''), `the window ${name}`, timeout);
     return found.trim().split('\n')[0];
@@ -163,14 +176,14 @@ export class Desktop {
    * The program's dialog for a question of the page (a confirm box, the leave-page question): a
    * second visible window of the process, titled with the program's name like its main window.
    */
-  async questionOf(child, mainWindowId, timeout = 20000) {
+  async questionOf(child, mainWindowId, timeout = answerTimeout) {
     const question = await waitUntil(async () => (await this.windowsOf(child))
       .find(({ id, title }) => id !== mainWindowId && title === programTitle), 'the question dialog', timeout);
     return question.id;
   }
 
   /** Waits until the window of the process is no longer shown. */
-  async windowGone(child, windowId, timeout = 10000) {
+  async windowGone(child, windowId, timeout = answerTimeout) {
     await waitUntil(async () => !(await this.windowsOf(child)).some(({ id }) => id === windowId),
       `the window ${windowId} to go`, timeout);
   }
@@ -228,7 +241,7 @@ export class Desktop {
     await waitUntil(async () => {
       const picture = await this.windowPicture(windowId, sideBar);
       return isDark(picture.colourAt(20, 545)) && !isDark(picture.colourAt(1, 0));
-    }, 'the page to be drawn', 60000);
+    }, 'the page to be drawn', startTimeout);
   }
 
   /**
@@ -375,6 +388,6 @@ export function isDark([red, green, blue]) {
 }
 
 /** Waits for a program's end and fails when it takes longer than `timeout`. */
-export async function exitOf(child, timeout = 15000) {
+export async function exitOf(child, timeout = answerTimeout) {
   return Promise.race([child.exited, sleep(timeout).then(() => ({ code: 'still running' }))]);
 }

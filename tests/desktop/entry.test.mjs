@@ -52,27 +52,27 @@ test('an account and a transaction entered in the window are there after a resta
 
   // The welcome panel's button opens the account form with the focus in its name.
   await desktop.click(first.windowId, createAccountButton.x, createAccountButton.y);
-  await waitUntil(() => dimmed(first.windowId), 'the account form', 10000);
+  await waitUntil(() => dimmed(first.windowId), 'the account form');
   await typeText('Household');
   await desktop.key(first.windowId, 'Return');
-  await waitUntil(async () => !(await dimmed(first.windowId)), 'the account form to close', 10000);
+  await waitUntil(async () => !(await dimmed(first.windowId)), 'the account form to close');
 
   // Ctrl+N opens the transaction form on its type; the description and the amount follow.
   await desktop.key(first.windowId, 'ctrl+n');
-  await waitUntil(() => dimmed(first.windowId), 'the transaction form', 10000);
+  await waitUntil(() => dimmed(first.windowId), 'the transaction form');
   await desktop.key(first.windowId, 'Tab');
   await typeText('Market groceries');
   await desktop.key(first.windowId, 'Tab');
   await desktop.key(first.windowId, 'ctrl+a');
   await typeText('12.50');
   await desktop.key(first.windowId, 'Return');
-  await waitUntil(async () => !(await dimmed(first.windowId)), 'the transaction form to close', 10000);
+  await waitUntil(async () => !(await dimmed(first.windowId)), 'the transaction form to close');
   // Kept with the home folder when KEEP_DESKTOP_FILES is set, to look at.
   await desktop.screenshot(path.join(desktop.home, 'entered.png'));
-  await waitUntil(async () => accent(await pixel(first.windowId, firstCategoryBar)), 'the expense to be drawn', 10000);
+  await waitUntil(async () => accent(await pixel(first.windowId, firstCategoryBar)), 'the expense to be drawn');
   // The form's save showed "Saving…" as the form closed; the status line reads "Data saved" again
   // once the write has ended.
-  await waitUntil(async () => (await statusLine(first.windowId)) === saved, 'the change to be written', 10000);
+  await waitUntil(async () => (await statusLine(first.windowId)) === saved, 'the change to be written');
 
   // Everything is written: the window closes without asking.
   await desktop.closeWindow(first.windowId);
@@ -81,7 +81,7 @@ test('an account and a transaction entered in the window are there after a resta
 
   const second = await startAndWait();
   await desktop.screenshot(path.join(desktop.home, 'restarted.png'));
-  await waitUntil(async () => accent(await pixel(second.windowId, firstCategoryBar)), 'the expense to be drawn again', 10000);
+  await waitUntil(async () => accent(await pixel(second.windowId, firstCategoryBar)), 'the expense to be drawn again');
   assert.equal(isDark(await pixel(second.windowId, createAccountButton)), false, 'the account is still there');
   await desktop.closeWindow(second.windowId);
   assert.equal((await exitOf(second.program)).code, 0);

@@ -82,16 +82,16 @@ const readFile = (file) => fs.readFile(file).catch(() => null);
 
 /** Waits for a visible window of the program that has no title: GTK's question before replacing. */
 const question = (host) => waitUntil(async () => (await desktop.windowsOf(host)).find((window) => window.title === ''),
-  'the question before replacing the file', 10000);
+  'the question before replacing the file');
 
 async function gone(host, title) {
-  await waitUntil(async () => !(await desktop.windowsOf(host)).some((window) => window.title === title), `${title} to close`, 10000);
+  await waitUntil(async () => !(await desktop.windowsOf(host)).some((window) => window.title === title), `${title} to close`);
 }
 
 test('downloads ask where to go and are written whole or not at all', async (t) => {
   const session = await startHost('es-ES');
   const { host, main } = session;
-  const saveDialog = () => desktop.windowNamed(host, '^Guardar archivo$', 10000);
+  const saveDialog = () => desktop.windowNamed(host, '^Guardar archivo$');
   const inDownloads = path.join(desktop.home, 'Descargas', suggestedName);
 
   await t.test('the save dialog starts in the downloads folder with the page\'s name, and writes exactly the page\'s bytes', async () => {
@@ -158,7 +158,7 @@ test('downloads ask where to go and are written whole or not at all', async (t) 
     await desktop.key(dialog, 'ctrl+a');
     await desktop.type(dialog, '/proc/pennaro.csv');
     await desktop.key(dialog, 'Return');
-    const report = await desktop.windowNamed(host, '^No se pudo guardar$', 10000);
+    const report = await desktop.windowNamed(host, '^No se pudo guardar$');
     await desktop.key(report, 'Return');
     await gone(host, 'No se pudo guardar');
     assert.equal(await readFile('/proc/pennaro.csv'), null);
@@ -170,7 +170,7 @@ test('downloads ask where to go and are written whole or not at all', async (t) 
     const content = Buffer.from('{\n  "version": 1,\n  "nota": "añadido €"\n}\n', 'utf8');
     await fs.writeFile(chosen, content);
     await desktop.key(main, 'F9');
-    let open = await desktop.windowNamed(host, '^Abrir archivo$', 10000);
+    let open = await desktop.windowNamed(host, '^Abrir archivo$');
     await desktop.key(open, 'ctrl+l');
     await desktop.type(open, chosen);
     // The location entry completes what is typed; Return goes to it once it has caught up.
@@ -185,7 +185,7 @@ test('downloads ask where to go and are written whole or not at all', async (t) 
     assert.ok((await waitUntil(() => readFile(echo), 'the file read back')).equals(content));
 
     await desktop.key(main, 'F9');
-    open = await desktop.windowNamed(host, '^Abrir archivo$', 10000);
+    open = await desktop.windowNamed(host, '^Abrir archivo$');
     await desktop.key(open, 'Escape');
     await gone(host, 'Abrir archivo');
     await sleep(1500);
@@ -199,11 +199,11 @@ test('the dialogs speak English when the page does', async () => {
   const session = await startHost('en-US');
   const { host, main } = session;
   await desktop.key(main, 'F8');
-  const save = await desktop.windowNamed(host, '^Save File$', 10000);
+  const save = await desktop.windowNamed(host, '^Save File$');
   await desktop.key(save, 'Escape');
   await gone(host, 'Save File');
   await desktop.key(main, 'F9');
-  const open = await desktop.windowNamed(host, '^Open File$', 10000);
+  const open = await desktop.windowNamed(host, '^Open File$');
   await desktop.key(open, 'Escape');
   await gone(host, 'Open File');
   await closeHost(session);

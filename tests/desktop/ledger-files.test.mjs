@@ -92,9 +92,9 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
     await sleep(400);
     await desktop.click(windowId, entries[entry].x, entries[entry].y);
   }
-  const dialog = (title) => desktop.windowNamed(program, `^${title}$`, 15000);
+  const dialog = (title) => desktop.windowNamed(program, `^${title}$`);
   const closed = (title) => waitUntil(async () => !(await desktop.windowsOf(program)).some((window) => window.title === title),
-    `${title} to close`, 10000);
+    `${title} to close`);
 
   async function openThroughDialog(entry, file) {
     await choose(entry);
@@ -112,7 +112,7 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
    * waits until the page shows the `outcome`: until then it is busy writing and takes no clicks.
    */
   async function agreeToPageQuestion(outcome, description) {
-    const question = await desktop.questionOf(program, windowId, 10000);
+    const question = await desktop.questionOf(program, windowId);
     await desktop.key(question, 'Return');
     await desktop.windowGone(program, question);
     await waitUntil(outcome, description);
@@ -170,7 +170,7 @@ test('files through the real menus and the desktop\'s dialogs', async (t) => {
     const target = path.join(work, 'ledger.csv');
     await saveThroughDialog('export', target);
     const question = await waitUntil(async () => (await desktop.windowsOf(program)).find((window) => window.title === ''),
-      'the question before replacing the file', 10000);
+      'the question before replacing the file');
     assert.ok((await readFile(target)).equals(csvFile(csvLines)), 'the old file is whole while the question is open');
     await desktop.key(question.id, 'Return');  // "Replace" has the focus
     await closed('Save File');

@@ -26,7 +26,7 @@ async function openPrintDialog(program, windowId) {
   await desktop.click(windowId, toolsMenu.x, toolsMenu.y);
   await sleep(300);
   await desktop.click(windowId, printEntry.x, printEntry.y);
-  return desktop.windowNamed(program, '^Print$', 10000);
+  return desktop.windowNamed(program, '^Print$');
 }
 
 /**
@@ -63,11 +63,11 @@ test('the print dialog prints the report to a PDF file without the side bar, men
     // The web view may show the page's last frame a while after the dialog maps: on a busy machine,
     // over a second later on the first print of a session. The dialog must still be open then.
     await waitUntil(async () => !isDark(await desktop.windowPixel(windowId, reportsEntryEdge.x, reportsEntryEdge.y)),
-      'the reports view to be drawn behind the dialog', 10000);
+      'the reports view to be drawn behind the dialog');
     assert.ok((await desktop.windowsOf(program)).some(({ id }) => id === dialog), 'the print dialog is still open');
     await desktop.key(dialog, 'Escape');
     await waitUntil(async () => (await desktop.windowsOf(program)).every((window) => window.title !== 'Print'),
-      'the print dialog to close', 10000);
+      'the print dialog to close');
     await sleep(1000);
     assert.equal(program.exitCode, null);
     assert.deepEqual((await desktop.windowsOf(program)).map((window) => window.title), ['Tavoro Pennaro']);
@@ -79,9 +79,9 @@ test('the print dialog prints the report to a PDF file without the side bar, men
   async function printToFile() {
     const dialog = await openPrintDialog(program, windowId);
     await desktop.click(dialog, printToFileRow.x, printToFileRow.y);
-    await waitUntil(() => printButtonEnabled(dialog), 'the Print button to be enabled', 10000);
+    await waitUntil(() => printButtonEnabled(dialog), 'the Print button to be enabled');
     await desktop.key(dialog, 'alt+p');
-    return waitUntil(() => run('pdftotext', [printed, '-']).then(({ stdout }) => stdout, () => ''), 'the printed file', 30000);
+    return waitUntil(() => run('pdftotext', [printed, '-']).then(({ stdout }) => stdout, () => ''), 'the printed file');
   }
 
   /** The printed file's pages as pictures, named after `prefix`. */

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import { Desktop, exitOf, sleep, testHostPath, waitUntil } from './desktop.mjs';
+import { Desktop, exitOf, sleep, startTimeout, testHostPath, waitUntil } from './desktop.mjs';
 
 // The welcome panel of an empty ledger, as drawn at 1200 × 780.
 const loadSampleData = { x: 430, y: 180 };
@@ -66,7 +66,7 @@ test('a prompt hands back the text of its field, or nothing when cancelled; an a
     { program: testHostPath });
   const windowId = await desktop.windowOf(host);
 
-  const name = await desktop.questionOf(host, windowId, 60000);
+  const name = await desktop.questionOf(host, windowId, startTimeout);
   await desktop.key(name, 'End');
   await desktop.type(name, ' Rosa');
   await desktop.key(name, 'Return');

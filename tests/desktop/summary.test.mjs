@@ -61,8 +61,7 @@ test('the program opens on the summary of the stored ledger', async () => {
     const windowId = await desktop.windowOf(program);
     await desktop.waitForPage(windowId);
     // The legend's swatch alone has about a hundred such pixels; the month's expense bar far more.
-    await waitUntil(async () => (await desktop.pixelsOfColour(windowId, expenseColour)) > 2000,
-      'the expense bars of the chart', 20000);
+    await waitUntil(async () => (await desktop.pixelsOfColour(windowId, expenseColour)) > 2000, 'the expense bars of the chart');
     await sleep(300);
     if (shots) await desktop.tool('import', ['-window', windowId, path.join(shots, 'desktop-summary.png')]);
     await desktop.closeWindow(windowId);

@@ -109,7 +109,7 @@ test('the program opens its window, shows the page and ends when the window is c
       return waitUntil(async () => {
         const frame = await desktop.geometry(windowId);
         return (frame.width !== formerWidth || frame.height !== formerHeight) && [frame.width, frame.height];
-      }, `the window to be resized from ${formerWidth} × ${formerHeight}`, 10000);
+      }, `the window to be resized from ${formerWidth} × ${formerHeight}`);
     };
     assert.deepEqual(await resize(500, 300), [900, 600]);
     assert.deepEqual(await resize(1200, 780), [1200, 780]);
