@@ -38,16 +38,20 @@ export function untilIdle(session, timeout) {
 
 /**
  * Init script: keeps the text of every notice as it comes up, in `shownNotices`, so that a test on
- * a busy machine still sees a notice that has hidden itself again before the test looked.
+ * a busy machine still sees a notice that has hidden itself again before the test looked. It
+ * watches the notice from the moment the parser has made it, before any script of the page runs:
+ * start-up's own notices come before the document has finished loading.
  */
 export function recordNotices() {
   window.shownNotices = [];
-  document.addEventListener('DOMContentLoaded', () => {
+  new MutationObserver((changes, observer) => {
     const toast = document.getElementById('toast');
+    if (!toast) return;
+    observer.disconnect();
     new MutationObserver(() => {
       if (toast.style.display !== 'none') window.shownNotices.push(toast.textContent);
     }).observe(toast, { childList: true, characterData: true, subtree: true, attributes: true });
-  });
+  }).observe(document, { childList: true, subtree: true });
 }
 
 /** Runs in the page: the text of the last notice shown since the last `dismissNotice`, '' for none. */

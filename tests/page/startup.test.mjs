@@ -6,6 +6,7 @@ import {
   ledger, holdDatabaseCreation, objectsToLeaving, openClosingPage, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, statusAndNotice, pageErrors,
   upgradeDatabase,
 } from './ledger-storage.mjs';
+import { dismissNotice, recordNotices } from './file-intake.mjs';
 
 const languages = [
   {
@@ -35,6 +36,15 @@ const languages = [
     },
   },
 ];
+
+/**
+ * Runs in the page: what the footer's status says, and the last notice that came up (recorded by
+ * `recordNotices`). Start-up's notice hides itself after a few seconds, which a busy machine may
+ * spend before the test looks.
+ */
+function statusAndShownNotice() {
+  return { status: document.getElementById('status').textContent, notice: window.shownNotices.at(-1) ?? '' };
+}
 
 function chrome() {
   const text = (id) => document.getElementById(id).textContent;
@@ -113,20 +123,19 @@ test('first run', async (t) => {
 test('a stored record that fails validation', async (t) => {
   for (const expected of languages) {
     await t.test(`opens on the defaults with the error in ${expected.language} and keeps the record`, async (t) => {
-      const session = await openLedgerPage(t, { language: expected.language, colorScheme: 'light' });
+      const session = await openLedgerPage(t, { language: expected.language, colorScheme: 'light', init: recordNotices });
       const bad = ledger({ theme: 'dark' });
       bad.transactions.push({ id: 'x', date: '2024-02-30', type: 'expense', description: 'x', amount: 1, account: 'main', category: 'food', destination: '', notes: '' });
       await startFrom(session, bad);
-      assert.deepEqual(await session.evaluate(statusAndNotice), { status: expected.error, notice: expected.notice });
+      assert.deepEqual(await session.evaluate(statusAndShownNotice), { status: expected.error, notice: expected.notice });
       // The default ledger is shown: the stored dark appearance is not in force.
       assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), false);
 
       // Each change stays in memory and fails to save again; the bad record stays as it was.
-      await session.evaluate(() => document.getElementById('toast').style.setProperty('display', 'none'));
+      await session.evaluate(dismissNotice);
       await session.click('#theme');
-      await session.waitFor((text) => document.getElementById('toast').textContent === text
-        && getComputedStyle(document.getElementById('toast')).display !== 'none', expected.notice);
-      assert.deepEqual(await session.evaluate(statusAndNotice), { status: expected.error, notice: expected.notice });
+      await session.waitFor((text) => window.shownNotices.at(-1) === text, expected.notice);
+      assert.deepEqual(await session.evaluate(statusAndShownNotice), { status: expected.error, notice: expected.notice });
       assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), true);
       assert.deepEqual((await session.evaluate(readDatabase)).state, bad);
     });
@@ -147,7 +156,7 @@ test('a stored record that fails validation', async (t) => {
 });
 
 test('a newer database version', async (t) => {
-  const session = await openLedgerPage(t, { language: 'es-ES', colorScheme: 'light' });
+  const session = await openLedgerPage(t, { language: 'es-ES', colorScheme: 'light', init: recordNotices });
   await session.click('#theme');
   await session.waitFor(() => document.getElementById('status').textContent === 'Datos guardados');
   const stored = (await session.evaluate(readDatabase)).state;
@@ -155,7 +164,7 @@ test('a newer database version', async (t) => {
 
   await t.test('asked for while running: the page gives up its connection and writes nothing more', async () => {
     await session.evaluate(upgradeDatabase);
-    assert.deepEqual(await session.evaluate(statusAndNotice), {
+    assert.deepEqual(await session.evaluate(statusAndShownNotice), {
       status: 'Datos no guardados · Exporta una copia', notice: 'No se pudo guardar. Exporta una copia de seguridad.',
     });
     await session.click('#theme');
@@ -168,7 +177,7 @@ test('a newer database version', async (t) => {
 
   await t.test('found at start: the page opens on the defaults and never writes', async () => {
     await reloadLedgerPage(session);
-    assert.deepEqual(await session.evaluate(statusAndNotice), {
+    assert.deepEqual(await session.evaluate(statusAndShownNotice), {
       status: 'Datos no guardados · Exporta una copia', notice: 'No se pudo guardar. Exporta una copia de seguridad.',
     });
     assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), false);
