@@ -29,7 +29,7 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
  * the page tests on a busy, slow pair of cores the program waits in the run queue most of the time,
  * and an answer that takes half a second alone can take over twenty.
  */
-export const answerTimeout = 30000;
+const answerTimeout = 30000;
 /**
  * How long the program may take to start: its window mapped and the page drawn. Starting costs
  * far more work than answering an input.

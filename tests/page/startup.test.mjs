@@ -6,7 +6,7 @@ import {
   ledger, holdDatabaseCreation, objectsToLeaving, openClosingPage, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, statusAndNotice, pageErrors,
   upgradeDatabase,
 } from './ledger-storage.mjs';
-import { dismissNotice, recordNotices } from './file-intake.mjs';
+import { dismissNotice, notice, recordNotices } from './file-intake.mjs';
 
 const languages = [
   {
@@ -38,12 +38,12 @@ const languages = [
 ];
 
 /**
- * Runs in the page: what the footer's status says, and the last notice that came up (recorded by
- * `recordNotices`). Start-up's notice hides itself after a few seconds, which a busy machine may
- * spend before the test looks.
+ * What the footer's status says, and the last notice that came up (recorded by `recordNotices`).
+ * Start-up's notice hides itself after a few seconds, which a busy machine may spend before the
+ * test looks.
  */
-function statusAndShownNotice() {
-  return { status: document.getElementById('status').textContent, notice: window.shownNotices.at(-1) ?? '' };
+async function statusAndShownNotice(session) {
+  return { status: (await session.evaluate(statusAndNotice)).status, notice: await session.evaluate(notice) };
 }
 
 function chrome() {
@@ -127,7 +127,7 @@ test('a stored record that fails validation', async (t) => {
       const bad = ledger({ theme: 'dark' });
       bad.transactions.push({ id: 'x', date: '2024-02-30', type: 'expense', description: 'x', amount: 1, account: 'main', category: 'food', destination: '', notes: '' });
       await startFrom(session, bad);
-      assert.deepEqual(await session.evaluate(statusAndShownNotice), { status: expected.error, notice: expected.notice });
+      assert.deepEqual(await statusAndShownNotice(session), { status: expected.error, notice: expected.notice });
       // The default ledger is shown: the stored dark appearance is not in force.
       assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), false);
 
@@ -135,7 +135,7 @@ test('a stored record that fails validation', async (t) => {
       await session.evaluate(dismissNotice);
       await session.click('#theme');
       await session.waitFor((text) => window.shownNotices.at(-1) === text, expected.notice);
-      assert.deepEqual(await session.evaluate(statusAndShownNotice), { status: expected.error, notice: expected.notice });
+      assert.deepEqual(await statusAndShownNotice(session), { status: expected.error, notice: expected.notice });
       assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), true);
       assert.deepEqual((await session.evaluate(readDatabase)).state, bad);
     });
@@ -164,7 +164,7 @@ test('a newer database version', async (t) => {
 
   await t.test('asked for while running: the page gives up its connection and writes nothing more', async () => {
     await session.evaluate(upgradeDatabase);
-    assert.deepEqual(await session.evaluate(statusAndShownNotice), {
+    assert.deepEqual(await statusAndShownNotice(session), {
       status: 'Datos no guardados · Exporta una copia', notice: 'No se pudo guardar. Exporta una copia de seguridad.',
     });
     await session.click('#theme');
@@ -177,7 +177,7 @@ test('a newer database version', async (t) => {
 
   await t.test('found at start: the page opens on the defaults and never writes', async () => {
     await reloadLedgerPage(session);
-    assert.deepEqual(await session.evaluate(statusAndShownNotice), {
+    assert.deepEqual(await statusAndShownNotice(session), {
       status: 'Datos no guardados · Exporta una copia', notice: 'No se pudo guardar. Exporta una copia de seguridad.',
     });
     assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), false);
