@@ -59,6 +59,16 @@ export function notice() {
   return window.shownNotices.at(-1) ?? '';
 }
 
+/**
+ * What the footer's status line says, and the last notice that came up since the last
+ * `dismissNotice` (kept by `recordNotices`). A notice hides itself after a few seconds, which a busy
+ * machine may spend before the test looks.
+ */
+export async function statusAndShownNotice(session) {
+  const status = await session.evaluate(() => document.getElementById('status').textContent);
+  return { status, notice: await session.evaluate(notice) };
+}
+
 /** Runs in the page: takes the notice off the screen and out of the record, so that the next step starts without one. */
 export function dismissNotice() {
   document.getElementById('toast').style.display = 'none';

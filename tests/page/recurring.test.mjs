@@ -3,8 +3,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  ledger, openLedgerPage, readDatabase, startFrom, writeControlScript, statusAndNotice,
+  ledger, openLedgerPage, readDatabase, startFrom, writeControlScript,
 } from './ledger-storage.mjs';
+import { dismissNotice, inits, statusAndShownNotice } from './file-intake.mjs';
 
 const english = { posted: 'Transactions posted', more: ' · More remain; run again.', invalid: 'Invalid data',
   error: 'Data not saved · Export a backup', saveFailed: 'Could not save. Export a backup.' };
@@ -52,12 +53,10 @@ test('the schedule step', async (t) => {
 
 /** In the page: runs the dispatcher's "apply" and waits until the run has shown its notice or the save status failed. */
 async function apply(session) {
-  await session.evaluate(() => {
-    document.getElementById('toast').textContent = '';
-    action('apply');
-  });
-  await session.waitFor(() => document.getElementById('toast').textContent !== '');
-  return session.evaluate(statusAndNotice);
+  await session.evaluate(dismissNotice);
+  await session.evaluate(() => action('apply'));
+  await session.waitFor(() => window.shownNotices.length > 0);
+  return statusAndShownNotice(session);
 }
 
 function ledgerState(session) {
@@ -65,7 +64,7 @@ function ledgerState(session) {
 }
 
 test('posting due rules', async (t) => {
-  const session = await openLedgerPage(t, { language: 'en-US', init: writeControlScript });
+  const session = await openLedgerPage(t, { language: 'en-US', ...inits([writeControlScript]) });
   const today = await session.evaluate(() => date());
   const tomorrow = new Date(Date.parse(`${today}T12:00:00Z`) + 86400000).toISOString().slice(0, 10);
 
@@ -171,9 +170,10 @@ test('posting due rules', async (t) => {
     start.recurring = [rule('a', today, 'monthly', 1)];
     await startFrom(session, start);
     await session.evaluate(() => { window.writeControl.mode = 'fail'; });
+    await session.evaluate(dismissNotice);
     await session.evaluate(() => action('apply'));
     await session.waitFor((text) => document.getElementById('status').textContent === text, english.error);
-    assert.deepEqual(await session.evaluate(statusAndNotice), { status: english.error, notice: english.saveFailed });
+    assert.deepEqual(await statusAndShownNotice(session), { status: english.error, notice: english.saveFailed });
     const state = await ledgerState(session);
     assert.deepEqual([state.transactions.length, state.recurring[0].next > today], [1, true]);
     assert.deepEqual((await session.evaluate(readDatabase)).state.transactions, []);

@@ -6,7 +6,7 @@ import {
   ledger, holdDatabaseCreation, objectsToLeaving, openClosingPage, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, statusAndNotice, pageErrors,
   upgradeDatabase,
 } from './ledger-storage.mjs';
-import { dismissNotice, notice, recordNotices } from './file-intake.mjs';
+import { dismissNotice, recordNotices, statusAndShownNotice } from './file-intake.mjs';
 
 const languages = [
   {
@@ -36,15 +36,6 @@ const languages = [
     },
   },
 ];
-
-/**
- * What the footer's status says, and the last notice that came up (recorded by `recordNotices`).
- * Start-up's notice hides itself after a few seconds, which a busy machine may spend before the
- * test looks.
- */
-async function statusAndShownNotice(session) {
-  return { status: (await session.evaluate(statusAndNotice)).status, notice: await session.evaluate(notice) };
-}
 
 function chrome() {
   const text = (id) => document.getElementById(id).textContent;
