@@ -245,9 +245,10 @@ class WebKitSession {
   /**
    * Runs `trigger` and returns the download it causes, with its suggested name and text. The test
    * host writes each download into a numbered folder "<n>.part" and renames it to "<n>" when the
-   * download has finished ("<n>.failed" when it failed).
+   * download has finished ("<n>.failed" when it failed). It waits as long as the Chromium harness
+   * does: on a busy pair of cores a download that takes a fraction of a second alone can take ten.
    */
-  async download(trigger, timeout = 10000) {
+  async download(trigger, timeout = 30000) {
     const before = new Set(await fs.readdir(this.downloads));
     await trigger();
     const end = Date.now() + timeout;
