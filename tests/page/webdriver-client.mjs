@@ -40,8 +40,12 @@ export async function driverReady(driverUrl) {
 }
 
 export class WebDriverSession {
-  /** Starts a session with the given capabilities; fails after `timeout` ms. */
-  static async start(driverUrl, capabilities, timeout = 30000) {
+  /**
+   * Starts a session with the given capabilities; fails after `timeout` ms. The session starts the
+   * browser, the slowest step of a test: beside other browsers on a busy pair of cores it can take
+   * most of half a minute.
+   */
+  static async start(driverUrl, capabilities, timeout = 60000) {
     const value = await request(`${driverUrl}/session`, 'POST', { capabilities: { alwaysMatch: capabilities } }, timeout);
     return new WebDriverSession(`${driverUrl}/session/${value.sessionId}`);
   }
