@@ -7,11 +7,12 @@ import { engine } from './harness.mjs';
 import {
   ledger, expense, openLedgerPage, reloadLedgerPage, readDatabase, startFrom, writeControlScript, statusAndNotice, waitForStatus,
 } from './ledger-storage.mjs';
+import { inits, statusAndShownNotice } from './file-intake.mjs';
 
 const english = { saving: 'Saving…', saved: 'Data saved', error: 'Data not saved · Export a backup', notice: 'Could not save. Export a backup.' };
 
 function openWithWriteControl(t, options = {}) {
-  return openLedgerPage(t, { language: 'en-US', colorScheme: 'light', init: writeControlScript, ...options });
+  return openLedgerPage(t, { language: 'en-US', colorScheme: 'light', ...inits([writeControlScript]), ...options });
 }
 
 function setMode(session, mode) {
@@ -59,7 +60,7 @@ test('a failed write', async (t) => {
 
   await t.test('shows the error and the notice and keeps the change in memory', async () => {
     await waitForStatus(session, english.error);
-    assert.deepEqual(await session.evaluate(statusAndNotice), { status: english.error, notice: english.notice });
+    assert.deepEqual(await statusAndShownNotice(session), { status: english.error, notice: english.notice });
     assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), false);
     assert.equal((await session.evaluate(readDatabase)).state.settings.theme, 'dark');
   });
@@ -97,7 +98,7 @@ test('a change that fails validation', async (t) => {
         return changed();
       });
       assert.equal(outcome, false);
-      assert.deepEqual(await session.evaluate(statusAndNotice), { status: expected.saved, notice: expected.invalid });
+      assert.deepEqual(await statusAndShownNotice(session), { status: expected.saved, notice: expected.invalid });
       // Nothing was queued: no write started.
       assert.deepEqual(await session.evaluate(() => [state.settings.currency, window.writeControl.puts]), [expected.currency, 0]);
     });

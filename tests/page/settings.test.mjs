@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import {
   ledger, openLedgerPage, readDatabase, startFrom, writeControlScript, statusAndNotice, waitForStatus,
 } from './ledger-storage.mjs';
+import { dismissNotice, inits, statusAndShownNotice } from './file-intake.mjs';
 
 /** Runs in the page: the settings view as the user reads it. */
 function settingsView() {
@@ -26,7 +27,7 @@ function settingsView() {
 }
 
 test('the settings view', async (t) => {
-  const session = await openLedgerPage(t, { language: 'es-ES', init: writeControlScript });
+  const session = await openLedgerPage(t, { language: 'es-ES', ...inits([writeControlScript]) });
   await startFrom(session, ledger());
   await session.click('#nav [data-action="nav:settings"]');
 
@@ -124,12 +125,12 @@ test('the settings view', async (t) => {
     for (const [id, value, notice, redrawn] of cases) {
       const before = await session.evaluate(() => JSON.stringify(state));
       const asked = session.questions.length;
-      await session.evaluate(() => { clearTimeout(toastTimer); hideToast(); });
+      await session.evaluate(dismissNotice);
       await session.evaluate(([s, v]) => document.getElementById(s).add(new Option(v, v)), [id, value]);
       await session.choose(`#${id}`, value);
       assert.equal(await session.evaluate(() => JSON.stringify(state)), before, id);
       assert.equal(await session.evaluate((s) => document.getElementById(s).value, id) !== value, redrawn, id);
-      assert.equal((await session.evaluate(statusAndNotice)).notice, notice, id);
+      assert.equal((await statusAndShownNotice(session)).notice, notice, id);
       assert.equal(session.questions.length, asked);
     }
   });
@@ -162,7 +163,7 @@ test('preferences read back without a regional or date format', async (t) => {
 });
 
 test('a fresh ledger changes currency without a question; with storage failing a change applies on screen and reports the failed save', async (t) => {
-  const session = await openLedgerPage(t, { language: 'en-US', colorScheme: 'light', init: writeControlScript });
+  const session = await openLedgerPage(t, { language: 'en-US', colorScheme: 'light', ...inits([writeControlScript]) });
   await session.press('Control+,');
   await session.choose('#currency', 'EUR');
   await session.waitFor(() => window.writeControl.puts === 1 && document.getElementById('status').textContent === 'Data saved');
@@ -170,7 +171,7 @@ test('a fresh ledger changes currency without a question; with storage failing a
   await session.evaluate(() => { window.writeControl.mode = 'fail'; });
   await session.choose('#appearance', 'dark');
   await waitForStatus(session, 'Data not saved · Export a backup');
-  assert.deepEqual([await session.evaluate(() => document.body.classList.contains('dark')), (await session.evaluate(statusAndNotice)).notice],
+  assert.deepEqual([await session.evaluate(() => document.body.classList.contains('dark')), (await statusAndShownNotice(session)).notice],
     [true, 'Could not save. Export a backup.']);
 });
 
