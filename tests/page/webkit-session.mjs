@@ -51,6 +51,10 @@ async function startSession(options, dataFolder) {
   const webdriver = await WebDriverSession.start(browser.url, {
     // Confirm boxes are answered by the session itself, as the test asked (answerConfirm).
     unhandledPromptBehavior: 'ignore',
+    // A script that waits for the page to paint twice took up to 20 s on a busy pair of cores, and
+    // once over the 30 s that WebDriver allows by default. It stays below the 60 s that the client
+    // waits for an answer, so that a script that never ends is reported as such.
+    timeouts: { script: 50000 },
   }).catch(async (error) => {
     await browser.stop();
     throw error;
