@@ -113,8 +113,11 @@ class ChromiumSession {
     return this.page.evaluate(fn, arg);
   }
 
-  /** Waits until `fn(arg)` gives a truthy value in the page, and returns it. */
-  async waitFor(fn, arg, timeout = 10000) {
+  /**
+   * Waits until `fn(arg)` gives a truthy value in the page, and returns it. On a busy pair of cores
+   * a first render that takes a moment alone took over eight seconds, and once over ten.
+   */
+  async waitFor(fn, arg, timeout = 30000) {
     const handle = await this.page.waitForFunction(fn, arg, { timeout });
     return handle.jsonValue();
   }

@@ -138,8 +138,11 @@ class WebKitSession {
     return decodeValue(JSON.parse(outcome.value));
   }
 
-  /** Waits until `fn(arg)` gives a truthy value in the page, and returns it. */
-  async waitFor(fn, arg, timeout = 10000) {
+  /**
+   * Waits until `fn(arg)` gives a truthy value in the page, and returns it. On a busy pair of cores
+   * a first render that takes a moment alone took over eight seconds, and once over ten.
+   */
+  async waitFor(fn, arg, timeout = 30000) {
     const end = Date.now() + timeout;
     for (;;) {
       const value = await this.evaluate(fn, arg);
