@@ -60,13 +60,12 @@ export function notice() {
 }
 
 /**
- * What the footer's status line says, and the last notice that came up since the last
- * `dismissNotice` (kept by `recordNotices`). A notice hides itself after a few seconds, which a busy
- * machine may spend before the test looks.
+ * Runs in the page: what the footer's status line says, and the last notice that came up since the
+ * last `dismissNotice` (kept by `recordNotices`), in one look. A notice hides itself after a few
+ * seconds, which a busy machine may spend before the test looks.
  */
-export async function statusAndShownNotice(session) {
-  const status = await session.evaluate(() => document.getElementById('status').textContent);
-  return { status, notice: await session.evaluate(notice) };
+export function statusAndShownNotice() {
+  return { status: document.getElementById('status').textContent, notice: window.shownNotices.at(-1) ?? '' };
 }
 
 /** Runs in the page: takes the notice off the screen and out of the record, so that the next step starts without one. */

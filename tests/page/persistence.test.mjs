@@ -60,7 +60,7 @@ test('a failed write', async (t) => {
 
   await t.test('shows the error and the notice and keeps the change in memory', async () => {
     await waitForStatus(session, english.error);
-    assert.deepEqual(await statusAndShownNotice(session), { status: english.error, notice: english.notice });
+    assert.deepEqual(await session.evaluate(statusAndShownNotice), { status: english.error, notice: english.notice });
     assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), false);
     assert.equal((await session.evaluate(readDatabase)).state.settings.theme, 'dark');
   });
@@ -98,7 +98,7 @@ test('a change that fails validation', async (t) => {
         return changed();
       });
       assert.equal(outcome, false);
-      assert.deepEqual(await statusAndShownNotice(session), { status: expected.saved, notice: expected.invalid });
+      assert.deepEqual(await session.evaluate(statusAndShownNotice), { status: expected.saved, notice: expected.invalid });
       // Nothing was queued: no write started.
       assert.deepEqual(await session.evaluate(() => [state.settings.currency, window.writeControl.puts]), [expected.currency, 0]);
     });

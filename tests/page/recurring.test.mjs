@@ -56,7 +56,7 @@ async function apply(session) {
   await session.evaluate(dismissNotice);
   await session.evaluate(() => action('apply'));
   await session.waitFor(() => window.shownNotices.length > 0);
-  return statusAndShownNotice(session);
+  return session.evaluate(statusAndShownNotice);
 }
 
 function ledgerState(session) {
@@ -173,7 +173,7 @@ test('posting due rules', async (t) => {
     await session.evaluate(dismissNotice);
     await session.evaluate(() => action('apply'));
     await session.waitFor((text) => document.getElementById('status').textContent === text, english.error);
-    assert.deepEqual(await statusAndShownNotice(session), { status: english.error, notice: english.saveFailed });
+    assert.deepEqual(await session.evaluate(statusAndShownNotice), { status: english.error, notice: english.saveFailed });
     const state = await ledgerState(session);
     assert.deepEqual([state.transactions.length, state.recurring[0].next > today], [1, true]);
     assert.deepEqual((await session.evaluate(readDatabase)).state.transactions, []);

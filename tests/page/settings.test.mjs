@@ -130,7 +130,7 @@ test('the settings view', async (t) => {
       await session.choose(`#${id}`, value);
       assert.equal(await session.evaluate(() => JSON.stringify(state)), before, id);
       assert.equal(await session.evaluate((s) => document.getElementById(s).value, id) !== value, redrawn, id);
-      assert.equal((await statusAndShownNotice(session)).notice, notice, id);
+      assert.equal((await session.evaluate(statusAndShownNotice)).notice, notice, id);
       assert.equal(session.questions.length, asked);
     }
   });
@@ -171,7 +171,7 @@ test('a fresh ledger changes currency without a question; with storage failing a
   await session.evaluate(() => { window.writeControl.mode = 'fail'; });
   await session.choose('#appearance', 'dark');
   await waitForStatus(session, 'Data not saved · Export a backup');
-  assert.deepEqual([await session.evaluate(() => document.body.classList.contains('dark')), (await statusAndShownNotice(session)).notice],
+  assert.deepEqual([await session.evaluate(() => document.body.classList.contains('dark')), (await session.evaluate(statusAndShownNotice)).notice],
     [true, 'Could not save. Export a backup.']);
 });
 

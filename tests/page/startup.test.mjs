@@ -118,7 +118,7 @@ test('a stored record that fails validation', async (t) => {
       const bad = ledger({ theme: 'dark' });
       bad.transactions.push({ id: 'x', date: '2024-02-30', type: 'expense', description: 'x', amount: 1, account: 'main', category: 'food', destination: '', notes: '' });
       await startFrom(session, bad);
-      assert.deepEqual(await statusAndShownNotice(session), { status: expected.error, notice: expected.notice });
+      assert.deepEqual(await session.evaluate(statusAndShownNotice), { status: expected.error, notice: expected.notice });
       // The default ledger is shown: the stored dark appearance is not in force.
       assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), false);
 
@@ -126,7 +126,7 @@ test('a stored record that fails validation', async (t) => {
       await session.evaluate(dismissNotice);
       await session.click('#theme');
       await session.waitFor((text) => window.shownNotices.at(-1) === text, expected.notice);
-      assert.deepEqual(await statusAndShownNotice(session), { status: expected.error, notice: expected.notice });
+      assert.deepEqual(await session.evaluate(statusAndShownNotice), { status: expected.error, notice: expected.notice });
       assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), true);
       assert.deepEqual((await session.evaluate(readDatabase)).state, bad);
     });
@@ -155,7 +155,7 @@ test('a newer database version', async (t) => {
 
   await t.test('asked for while running: the page gives up its connection and writes nothing more', async () => {
     await session.evaluate(upgradeDatabase);
-    assert.deepEqual(await statusAndShownNotice(session), {
+    assert.deepEqual(await session.evaluate(statusAndShownNotice), {
       status: 'Datos no guardados · Exporta una copia', notice: 'No se pudo guardar. Exporta una copia de seguridad.',
     });
     await session.click('#theme');
@@ -168,7 +168,7 @@ test('a newer database version', async (t) => {
 
   await t.test('found at start: the page opens on the defaults and never writes', async () => {
     await reloadLedgerPage(session);
-    assert.deepEqual(await statusAndShownNotice(session), {
+    assert.deepEqual(await session.evaluate(statusAndShownNotice), {
       status: 'Datos no guardados · Exporta una copia', notice: 'No se pudo guardar. Exporta una copia de seguridad.',
     });
     assert.equal(await session.evaluate(() => document.body.classList.contains('dark')), false);
