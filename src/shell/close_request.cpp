@@ -5,11 +5,12 @@
 namespace shell {
 namespace {
 
-// How long a close request waits for the page's answer before the user is asked instead. A page
-// at work on a large ledger on a busy machine answers within a second or two; one that has been
-// silent for three is taken for stuck. That leaves time for the question to show within five
-// seconds of the request.
-constexpr guint kPageAnswerBoundMs = 3000;
+// How long a close request waits for the page's answer before the user is asked instead. On two
+// busy cores a page with nothing to lose has taken four seconds to answer, while this program's
+// own timers ran a second late: a shorter wait takes a slow page for a stuck one and asks to leave
+// a page that holds nothing unwritten. A page silent for ten seconds is taken for stuck; a second
+// close request brings the question at once.
+constexpr guint kPageAnswerBoundMs = 10000;
 
 // Whether the page objects to being left: its before-unload handler cancels the event while
 // closing would lose something.

@@ -1,13 +1,14 @@
-// Closing the window while its page cannot answer: a close request ends, within a few seconds, in
-// the leave question or in the window's close, whether the page's process is stuck (stopped here)
+// Closing the window while its page cannot answer: a close request ends, within seconds, in the
+// leave question or in the window's close, whether the page's process is stuck (stopped here)
 // or gone. Closing a page that answers is the subject of ledger.test.mjs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import { Desktop, exitOf, isDark, programTitle, sleep, waitUntil } from './desktop.mjs';
 
-// The longest a close request may take to bring the question while the page is silent.
-const questionBound = 5000;
+// The longest a close request may take to bring the question while the page is silent: the
+// program waits ten seconds for the page, and a busy pair of cores has run its timers a second late.
+const questionBound = 15000;
 // A second request brings it at once: well before the program stops waiting for the page.
 const secondRequestBound = 2000;
 
