@@ -54,7 +54,8 @@ export class WebDriverSession {
     this.base = base;
   }
 
-  call(method, path, body, timeout = 60000) {
+  /** Sends a command; fails after `timeout` ms, which is longer than any script may run. */
+  call(method, path, body, timeout = 120000) {
     return request(`${this.base}${path}`, method, method === 'POST' ? body ?? {} : undefined, timeout);
   }
 

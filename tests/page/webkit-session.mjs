@@ -51,10 +51,11 @@ async function startSession(options, dataFolder) {
   const webdriver = await WebDriverSession.start(browser.url, {
     // Confirm boxes are answered by the session itself, as the test asked (answerConfirm).
     unhandledPromptBehavior: 'ignore',
-    // A script that waits for the page to paint twice took up to 20 s on a busy pair of cores, and
-    // once over the 30 s that WebDriver allows by default. It stays below the 60 s that the client
-    // waits for an answer, so that a script that never ends is reported as such.
-    timeouts: { script: 50000 },
+    // A script that waits for the page to paint twice took from 2 to 49 s beside the other page
+    // tests on a busy pair of cores (the first paints of a session the slowest), and once over 50 s.
+    // It stays below the two minutes that the client waits for an answer, so that a script that
+    // never ends is reported as such.
+    timeouts: { script: 100000 },
   }).catch(async (error) => {
     await browser.stop();
     throw error;
