@@ -34,7 +34,7 @@ const answerTimeout = 30000;
  * How long the program may take to start: its window mapped and the page drawn. Starting costs
  * far more work than answering an input: its web process runs about four seconds to draw the first
  * page. Beside the page tests on a busy pair of cores it waits ten to twenty times that long in the
- * run queue, and the page came 22 to 50 s after the window, once over a minute.
+ * run queue, and the page came 19 to 50 s after the window, once over a minute.
  */
 export const startTimeout = 120000;
 
