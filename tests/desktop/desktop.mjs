@@ -27,9 +27,10 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
  * How long the program may take to answer a person's input (a click, a key, a close) on the screen:
  * a form or dialog opened or closed, a view drawn, a window shown or gone, the program ended. Beside
  * the page tests on a busy, slow pair of cores the program waits in the run queue most of the time,
- * and an answer that takes half a second alone can take over twenty.
+ * and an answer that takes half a second alone can take over twenty. Under twice that load, most
+ * answers came within 21 s, and the about dialog, the first a started page gives, within 9 to 43 s.
  */
-const answerTimeout = 30000;
+const answerTimeout = 60000;
 /**
  * How long the program may take to start: its window mapped and the page drawn. Starting costs
  * far more work than answering an input: its web process runs about four seconds to draw the first
