@@ -28,7 +28,7 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
  * a form or dialog opened or closed, a view drawn, a window shown or gone, the program ended. Beside
  * the page tests on a busy, slow pair of cores the program waits in the run queue most of the time,
  * and an answer that takes half a second alone can take over twenty. Under twice that load, most
- * answers came within 21 s, and the about dialog, the first a started page gives, within 9 to 43 s.
+ * answers came within 21 s, and the about dialog, the first a started page gives, within 3 to 43 s.
  */
 const answerTimeout = 60000;
 /**
