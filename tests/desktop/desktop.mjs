@@ -7,7 +7,7 @@ import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { WebDriverSession } from '../page/webdriver-client.mjs';
-import { startBrowser } from '../page/webdriver-display.mjs';
+import { startBrowser, webViewEnvironment } from '../page/webdriver-display.mjs';
 import { ScreenReader } from './screen-reader.mjs';
 
 const run = promisify(execFile);
@@ -120,6 +120,7 @@ export class Desktop {
       GSETTINGS_BACKEND: 'memory',
       NO_AT_BRIDGE: '1',
       LANG: 'C.UTF-8',
+      ...webViewEnvironment,
     };
   }
 

@@ -106,6 +106,14 @@ async function makeHome() {
   return { home, folders };
 }
 
+/**
+ * What a web view on a private display needs in its environment. The display has no GPU, so
+ * WebKit's GPU painting threads would draw through Mesa's software GL, which now and then crashed
+ * the web process on one of them (a segmentation fault in swrast_dri.so): the page was gone, and
+ * WebDriver answered every command after it with "unknown error". Skia paints on the CPU instead.
+ */
+export const webViewEnvironment = { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' };
+
 /** Starts Xvfb with a home folder of its own; `stop()` ends it and removes the folder. */
 export async function startDisplay() {
   const { home, folders } = await makeHome();
@@ -113,6 +121,7 @@ export async function startDisplay() {
   const env = {
     PATH: process.env.PATH, LANG: 'C.UTF-8', HOME: home, ...folders, XDG_DATA_DIRS: '/usr/local/share:/usr/share',
     DISPLAY: display, GSETTINGS_BACKEND: 'memory', NO_AT_BRIDGE: '1', MESA_SHADER_CACHE_DISABLE: 'true',
+    ...webViewEnvironment,
   };
   const stopXServer = owned(xserver);
   const stop = async () => {
